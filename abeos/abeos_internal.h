@@ -1,0 +1,43 @@
+// State shared by the theme's own source files (and its tests): the colour
+// groups, the single colours, the glyph bitmaps and their tables.
+#ifndef ABEOS_ABEOS_INTERNAL_H
+#define ABEOS_ABEOS_INTERNAL_H
+
+#include <allegro.h>
+
+#include "abeos/abeos.h"
+
+// Colour groups of five, computed by abeos_init.
+extern int normal[5], pushed[5], highlight[5], disabled[5], disabled_pushed[5];
+extern int frame[5], frame_highlight[5], frame2[5], frame2_highlight[5];
+extern int scroll[5], scroll_hl[5], scroll_dis[5];
+extern int slider[5], slider_dis[5];
+extern int menu[5];
+extern int shadow_color, edge_color, white;
+
+// Glyph bitmaps, rebuilt by abeos_init; a null entry is skipped by drawing.
+extern BITMAP *check[6];
+extern BITMAP *radio[6];
+extern BITMAP *sliderhandle[2];
+extern BITMAP *arrow[2];
+
+// A character-to-RGB map row; maps end with a row whose character is 0.
+struct ABEOS_PAL_ENTRY {
+   int c;
+   int r, g, b;
+};
+extern const ABEOS_PAL_ENTRY pal[], pal_hl[], pal_dis[];
+
+// Glyph tables: 13 rows of 13 characters, each row NUL-terminated.
+extern const char checkdata[13][14], checkoverlay[13][14], checkoverlay2[13][14];
+extern const char radiodata[13][14], radiooverlay[13][14], radiooverlay2[13][14];
+extern const char sliderdata[13][14], arrowdata[13][14];
+
+void plot(BITMAP *bmp, const char table[][14], const ABEOS_PAL_ENTRY *map);
+
+// Timer seam: abeos_init and abeos_shutdown install and remove the blink
+// through these, which default to the library's install_int / remove_int.
+extern int (*abeos_install_int)(void (*proc)(void), int speed);
+extern void (*abeos_remove_int)(void (*proc)(void));
+
+#endif

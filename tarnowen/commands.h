@@ -1,0 +1,19 @@
+// F10, the main menu's picture buttons and the display-mode switch, and the
+// set-up screen's seat-type lists.
+#ifndef TARNOWEN_COMMANDS_H
+#define TARNOWEN_COMMANDS_H
+
+#include <allegro.h>
+
+int take_screenshot(void);
+int change_windowed(DIALOG *d);
+int change_sound(DIALOG *d);
+int d_image_press_button_proc(int msg, DIALOG *d, int c);
+int d_windowed_button_proc(int msg, DIALOG *d, int c);
+int d_sound_button_proc(int msg, DIALOG *d, int c);
+int windowed_change(void);
+
+const char *ptype_list(int index, int *list_size);
+int d_ptype_list_proc(int msg, DIALOG *d, int c);
+
+#endif

@@ -1,0 +1,47 @@
+// The game state shared by the rules, the game screen and the shell: the
+// board, its cover map, the two seats, the turn and the computer's clock.
+#ifndef TARNOWEN_STATE_H
+#define TARNOWEN_STATE_H
+
+#include <atomic>
+
+constexpr int BOARD_SIZE = 16;      // rows and columns of the board
+constexpr int MINE_COUNT = 51;      // mines on every board
+constexpr int WIN_MINES = 26;       // flagged mines that win a game
+constexpr int CELL_MINE = 11;       // mine_field value of a mine
+constexpr int COVER_HIDDEN = 0;     // spoofed_mf: still covered
+constexpr int COVER_OPEN = 1;       // spoofed_mf: uncovered, never a mine
+constexpr int COVER_FLAG_BASE = 2;  // spoofed_mf: 2 + p, flagged by player p
+constexpr int PLAYER_HUMAN = 0;     // PLAYER::type: a person
+constexpr int PLAYER_CPU = 1;       // PLAYER::type: the computer
+
+constexpr int PLAYER_NAME_SIZE = 40;  // bytes of a name, terminator included
+
+struct PLAYER {
+   int type;                     // PLAYER_HUMAN or PLAYER_CPU
+   int mines;                    // mines flagged in this game
+   char name[PLAYER_NAME_SIZE];  // NUL-terminated, at most 39 bytes
+};
+
+extern PLAYER player[2];         // start-up, set-up screen; unspoof and clear_player_scores write mines
+extern int turn;                 // unspoof; the set-up screen resets it to 0
+extern int play_again;           // the score panel's win announcement
+extern int sound_status;         // start-up and the sound toggle
+extern std::atomic<int> cpu_time;  // timer callback counts; the computer's pacing resets
+extern int cpu_play_time;        // the computer's pacing
+extern int mine_field[BOARD_SIZE][BOARD_SIZE];  // board generation
+extern int spoofed_mf[BOARD_SIZE][BOARD_SIZE];  // obfuscate_mine_field and unspoof
+
+// lo + (rand() mod (hi - lo + 1)); 0 without drawing when hi < lo.
+int rand_ex(int lo, int hi);
+
+// Mines flagged so far by both players together.
+int get_unspoofed_bombs(void);
+
+// Covers every cell again; mine_field is untouched.
+void obfuscate_mine_field(void);
+
+// Both seats back to 0 flagged mines; names and types stay.
+void clear_player_scores(void);
+
+#endif
