@@ -1,0 +1,12 @@
+#include <allegro.h>
+
+#include "tarnowen/screens.h"
+#include "tarnowen/startup.h"
+
+int main(void)
+{
+   if (init() != 0)
+      return 1;
+   run_screen_flow();
+}
+END_OF_MAIN()
