@@ -1,0 +1,205 @@
+#include "tarnowen/startup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "abeos/abeos.h"
+#include "agup/agup.h"
+#include "tarnowen/rules.h"
+#include "tarnowen/screens.h"
+#include "tarnowen/state.h"
+
+int windowed = 1;
+FONT *big_font = nullptr;
+FONT *default_font = nullptr;
+SAMPLE *mine_sample = nullptr;
+SAMPLE *block_sample = nullptr;
+BITMAP *game_tiles[3];
+BITMAP *flags_bmps[2];
+BITMAP *turnbox[3];
+BITMAP *windowed_button[2];
+BITMAP *sound_button[2];
+
+namespace {
+
+constexpr int DISPLAY_W = 320;
+constexpr int DISPLAY_H = 200;
+constexpr int WINDOWED_NOT_STORED = -1;
+
+// Every start-up failure: the message names what failed, the library shuts
+// down, and init reports -1 so the process ends with a failure status.
+int startup_failure(const char *format, const char *detail)
+{
+   allegro_message(format, detail);
+   allegro_exit();
+   return -1;
+}
+
+int resource_failure(const char *file, const char *why)
+{
+   char detail[256];
+   std::snprintf(detail, sizeof detail, "%s (%s)", file, why);
+   return startup_failure("Error loading %s\n", detail);
+}
+
+// The settings of section "startup", read in this order.
+struct NameSetting { const char *key; const char *fallback; char *dest; };
+struct IntSetting { const char *key; int fallback; int *dest; };
+
+// A seat is the computer only when its stored type is exactly 1.
+int type_in_range(int stored) { return stored == PLAYER_CPU ? PLAYER_CPU : PLAYER_HUMAN; }
+
+}  // namespace
+
+void copy_player_name(char *dest, const char *src)
+{
+   // ustrzcpy counts bytes and stops before a character that would not fit,
+   // so a multi-byte character is never split.
+   ustrzcpy(dest, PLAYER_NAME_SIZE, src ? src : "");
+}
+
+int read_startup_settings(void)
+{
+   const NameSetting names[] = {
+      {"p1name", "Player1", player[0].name},
+      {"p2name", "CPU", player[1].name},
+   };
+   for (const NameSetting &s : names)
+      copy_player_name(s.dest, get_config_string("startup", s.key, s.fallback));
+
+   int windowed_pref = WINDOWED_NOT_STORED;
+   const IntSetting ints[] = {
+      {"p1type", PLAYER_HUMAN, &player[0].type},
+      {"p2type", PLAYER_CPU, &player[1].type},
+      {"sound", 1, &sound_status},
+      {"windowed", WINDOWED_NOT_STORED, &windowed_pref},
+   };
+   for (const IntSetting &s : ints)
+      *s.dest = get_config_int("startup", s.key, s.fallback);
+
+   player[0].type = type_in_range(player[0].type);
+   player[1].type = type_in_range(player[1].type);
+   sound_status = sound_status != 0;
+   return windowed_pref;
+}
+
+int open_display(int preference)
+{
+   // Any stored value but 0 (and "not stored") asks for a window first.
+   const bool window_first = preference != 0;
+   const int attempts[2][2] = {
+      {window_first ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, window_first ? 1 : 0},
+      {window_first ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED, window_first ? 0 : 1},
+   };
+   for (const auto &attempt : attempts) {
+      windowed = attempt[1];
+      if (set_gfx_mode(attempt[0], DISPLAY_W, DISPLAY_H, 0, 0) == 0)
+         return 0;
+   }
+   return -1;
+}
+
+int init_theme(void)
+{
+   agup_init(abeos_theme);
+   gui_fg_color = agup_fg_color;
+   gui_bg_color = agup_bg_color;
+   gui_shadow_box_proc = d_agup_shadow_box_proc;
+   gui_button_proc = d_agup_button_proc;
+   gui_edit_proc = d_agup_edit_proc;
+   gui_list_proc = d_agup_list_proc;
+   gui_text_list_proc = d_agup_text_list_proc;
+   return 0;
+}
+
+int init_fonts(void)
+{
+   static const char file[] = "fonts.dat";
+   DATAFILE *fonts = load_datafile(file);
+   if (!fonts)
+      return resource_failure(file, "missing or unreadable");
+   // Objects 0 and 1 must both be fonts; the list ends with a DAT_END entry.
+   for (int i = 0; i < 2; i++) {
+      if (fonts[i].type == DAT_END || fonts[i].type != DAT_FONT || !fonts[i].dat) {
+         unload_datafile(fonts);
+         return resource_failure(file, "it must hold two fonts");
+      }
+   }
+   big_font = static_cast<FONT *>(fonts[1].dat);
+   default_font = font;
+   font = static_cast<FONT *>(fonts[0].dat);
+   return 0;
+}
+
+int init_samples(void)
+{
+   struct { const char *file; SAMPLE **dest; } samples[] = {
+      {"wav/mine.wav", &mine_sample},
+      {"wav/block.wav", &block_sample},
+   };
+   for (const auto &s : samples) {
+      *s.dest = load_sample(s.file);
+      if (!*s.dest)
+         return resource_failure(s.file, "missing or not a sound");
+   }
+   return 0;
+}
+
+int init_bitmaps(void)
+{
+   struct { const char *file; BITMAP **dest; } pictures[] = {
+      {"bmps/water.bmp", &game_tiles[0]},
+      {"bmps/block.bmp", &game_tiles[1]},
+      {"bmps/bomb.bmp", &game_tiles[2]},
+      {"bmps/blue_flag.bmp", &flags_bmps[0]},
+      {"bmps/red_flag.bmp", &flags_bmps[1]},
+      {"bmps/bluebox.bmp", &turnbox[0]},
+      {"bmps/redbox.bmp", &turnbox[1]},
+      {"bmps/mainbox.bmp", &turnbox[2]},
+      {"bmps/window.bmp", &windowed_button[0]},
+      {"bmps/fullscreen.bmp", &windowed_button[1]},
+      {"bmps/soundsoff.bmp", &sound_button[0]},
+      {"bmps/soundson.bmp", &sound_button[1]},
+      {"bmps/instructions.bmp", reinterpret_cast<BITMAP **>(&instructions_dialog[INSTR_PICTURE].dp)},
+   };
+   for (const auto &p : pictures) {
+      // load_bitmap stores the picture's palette in default_palette, so it
+      // ends holding the last picture's, which screenshots are saved with.
+      *p.dest = load_bitmap(p.file, default_palette);
+      if (!*p.dest)
+         return resource_failure(p.file, "missing or not a BMP picture");
+   }
+   return 0;
+}
+
+void fatal_error(const char *format, const char *detail)
+{
+   allegro_message(format, detail);
+   allegro_exit();
+   std::exit(EXIT_FAILURE);
+}
+
+int init(void)
+{
+   if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+      return startup_failure("Error initializing allegro: %s\n", allegro_error);
+   if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
+      return startup_failure("Error initializing sound: %s\n", allegro_error);
+   if (install_keyboard() != 0)
+      return startup_failure("Error initializing keyboard: %s\n", allegro_error);
+   if (install_mouse() == -1)
+      return startup_failure("Error initializing mouse: %s\n", allegro_error);
+   if (install_timer() != 0)
+      return startup_failure("Error initializing timer: %s\n", allegro_error);
+
+   int windowed_pref = read_startup_settings();
+   if (open_display(windowed_pref) != 0)
+      return startup_failure("Error starting up graphics: %s\n", allegro_error);
+
+   init_counters();
+   init_theme();
+   if (init_fonts() != 0 || init_samples() != 0 || init_bitmaps() != 0)
+      return -1;
+   return 0;
+}
