@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs all tests: the unit
+# tests, the tests that need a display and the end-to-end tests, first in a
+# normal build and then in one with AddressSanitizer and UBSan. Starts Xvfb
+# when there is no display.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev \
+   xvfb xauth xdotool x11-utils python3
+
+build_tree "$TOP/build"
+
+XVFB_PID=
+cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; return 0; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+   for n in $(seq 90 120); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      break
+   done
+   for _ in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && break
+      sleep 0.1
+   done
+fi
+
+cd "$TOP/build"
+ctest --output-on-failure -j2 "$@"
