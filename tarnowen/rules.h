@@ -6,9 +6,15 @@
 
 #include <allegro.h>
 
+#include <ctime>
+
 // Board generation: always called together, in this order.
 void set_rand_mine_field(void);   // seeds with time(NULL), places the 51 mines
 void organize_mine_field(void);   // every other cell: 1 + neighbouring mines
+
+// Clock seam: set_rand_mine_field seeds with board_clock(NULL), which
+// defaults to time. Tools and tests point it elsewhere to choose the seed.
+extern time_t (*board_clock)(time_t *);
 
 // One move on (row, column). 1 when it flagged a covered mine, else 0.
 int unspoof(int row, int column);
@@ -28,6 +34,10 @@ int get_random_mf_cpu_play(int x, int y, int *out_x, int *out_y);
 int init_counters(void);
 void increment_cpu_time(void);
 
+// Timer seam: init_counters installs its callback through this pointer,
+// which defaults to the library's install_int_ex.
+extern int (*counter_install_int_ex)(void (*proc)(void), long speed);
+
 // The pacing rule, as the board widget carries it out.
 // True when the seat to move is the computer, has fewer than WIN_MINES flags
 // and its delay has run out.
@@ -36,6 +46,11 @@ int cpu_may_move(void);
 // covered cell is left, then restarts the clock with a delay of 500 to 1500
 // ms. Returns 1 when a move was made (the board must be redrawn).
 int cpu_idle_move(void);
+// The move itself, without the pacing test: picks a cell, uncovers it and
+// restarts the clock with a delay of 500 to 1500 ms. Writes the cell and
+// unspoof's result (1: a mine was flagged). Returns 0 and makes no move when
+// no covered cell is left.
+int cpu_move(int *row, int *column, int *flagged);
 // After a person's press flagged a mine: the computer waits 500 to 2000 ms.
 void cpu_restart_after_person_flag(void);
 

@@ -1,0 +1,70 @@
+#include "tarnowen/cpu_game.h"
+
+#include "tarnowen/rules.h"
+#include "tarnowen/state.h"
+
+#include <cstdio>
+
+namespace {
+
+time_t chosen_seed;
+
+time_t seed_clock(time_t *out)
+{
+   if (out)
+      *out = chosen_seed;
+   return chosen_seed;
+}
+
+void new_board_from(unsigned seed)
+{
+   time_t (*saved_clock)(time_t *) = board_clock;
+   chosen_seed = static_cast<time_t>(seed);
+   board_clock = seed_clock;
+   set_rand_mine_field();
+   board_clock = saved_clock;
+   organize_mine_field();
+   obfuscate_mine_field();
+   clear_player_scores();
+}
+
+}  // namespace
+
+std::string play_cpu_game(unsigned seed)
+{
+   new_board_from(seed);
+   player[0].type = PLAYER_CPU;
+   player[1].type = PLAYER_CPU;
+   turn = 0;
+   sound_status = 0;
+   cpu_time = 0;
+   cpu_play_time = 0;
+
+   std::string transcript;
+   char line[128];
+   // Every move uncovers at least one covered cell, so a game has at most
+   // one move per cell.
+   for (int number = 1; number <= BOARD_SIZE * BOARD_SIZE; number++) {
+      cpu_time = cpu_play_time;  // the delay has run out
+      if (!cpu_may_move())
+         break;
+      int mover = turn;
+      int row, column, flagged;
+      if (!cpu_move(&row, &column, &flagged))
+         break;
+      std::snprintf(line, sizeof line,
+                    "move %d: player %d row %d column %d flagged %d turn %d mines %d %d\n",
+                    number, mover, row, column, flagged, turn, player[0].mines, player[1].mines);
+      transcript += line;
+   }
+
+   int winner = player[0].mines >= WIN_MINES ? 0 : player[1].mines >= WIN_MINES ? 1 : -1;
+   if (winner < 0) {
+      transcript += "winner: none\n";
+   } else {
+      std::snprintf(line, sizeof line, "winner: player %d with %d mines to %d\n", winner,
+                    player[winner].mines, player[1 - winner].mines);
+      transcript += line;
+   }
+   return transcript;
+}
