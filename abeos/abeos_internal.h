@@ -35,6 +35,16 @@ extern const char sliderdata[13][14], arrowdata[13][14];
 
 void plot(BITMAP *bmp, const char table[][14], const ABEOS_PAL_ENTRY *map);
 
+// Builds the sixteen glyph bitmaps, releasing any earlier set first; a bitmap
+// that cannot be made stays null. abeos_destroy_glyphs releases them all and
+// leaves every reference null.
+void abeos_make_glyphs(void);
+void abeos_destroy_glyphs(void);
+
+// Bitmap seam: the glyphs are made through this, which defaults to the
+// library's create_bitmap (tests make it fail).
+extern BITMAP *(*abeos_create_bitmap)(int width, int height);
+
 // Timer seam: abeos_init and abeos_shutdown install and remove the blink
 // through these, which default to the library's install_int / remove_int.
 extern int (*abeos_install_int)(void (*proc)(void), int speed);
