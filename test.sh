@@ -28,5 +28,14 @@ if [ -z "${DISPLAY:-}" ]; then
    done
 fi
 
-cd "$TOP/build"
-ctest --output-on-failure -j2 "$@"
+# First the normal build, then the same tests in a build with AddressSanitizer
+# and UndefinedBehaviorSanitizer: any report ends its program with a failure.
+status=0
+(cd "$TOP/build" && ctest --output-on-failure -j2 "$@") || status=1
+
+build_tree "$TOP/build-asan" -DTARNOWEN_SANITIZE=ON
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions="$TOP/tests/lsan.supp"
+(cd "$TOP/build-asan" && ctest --output-on-failure -j2 "$@") || status=1
+exit $status
