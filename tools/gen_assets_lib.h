@@ -703,9 +703,9 @@ inline std::vector<std::int16_t> mine_sound()
    std::vector<Partial> p;
    for (auto [f, start, gain] : {std::tuple<double, double, double>{1318.51, 0.0, 1.0},
                                  {1975.53, 0.075, 0.85}}) {
-      p.push_back({0.26 * gain, f, start, halves_in_90ms});
-      p.push_back({0.10 * gain, f * 2.0, start, halves_in_60ms});
-      p.push_back({0.05 * gain, f * 3.0, start, halves_in_40ms});
+      p.push_back({0.36 * gain, f, start, halves_in_90ms});
+      p.push_back({0.14 * gain, f * 2.0, start, halves_in_60ms});
+      p.push_back({0.07 * gain, f * 3.0, start, halves_in_40ms});
    }
    return mix(p, 0.42, 0.002, 0.05);
 }
