@@ -1,11 +1,168 @@
-// placeholder: replaced by the commands and set-up lists
+// F10's screenshot, the main menu's picture buttons with the sound toggle,
+// and the switch between a window and the non-windowed display.
 #include "tarnowen/commands.h"
-int take_screenshot(void) { return D_O_K; }
-int change_windowed(DIALOG *) { return D_CLOSE; }
-int change_sound(DIALOG *) { return D_O_K; }
-int d_image_press_button_proc(int, DIALOG *, int) { return D_O_K; }
-int d_windowed_button_proc(int, DIALOG *, int) { return D_O_K; }
-int d_sound_button_proc(int, DIALOG *, int) { return D_O_K; }
-int windowed_change(void) { return 0; }
-const char *ptype_list(int, int *) { return nullptr; }
-int d_ptype_list_proc(int, DIALOG *, int) { return D_O_K; }
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "agup/agup.h"
+#include "tarnowen/game_widgets.h"
+#include "tarnowen/startup.h"
+#include "tarnowen/state.h"
+
+int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h) = set_gfx_mode;
+int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal) = save_bitmap;
+int (*game_init_theme)(void) = init_theme;
+
+namespace {
+
+constexpr int DISPLAY_W = 320;
+constexpr int DISPLAY_H = 200;
+
+char no_label[] = "";   // a picture button's text: the themed button draws none
+
+// The visible screen. Without a graphics driver (a memory bitmap standing in
+// for the screen) the bitmap's own size is all there is.
+int visible_width() { return gfx_driver ? SCREEN_W : screen->w; }
+int visible_height() { return gfx_driver ? SCREEN_H : screen->h; }
+
+bool file_exists(const char *name)
+{
+   FILE *probe = std::fopen(name, "r");
+   if (!probe)
+      return false;
+   std::fclose(probe);
+   return true;
+}
+
+// The first screenshot%d.bmp, counting from 0, that cannot be opened.
+void first_free_screenshot_name(char *name, std::size_t size)
+{
+   for (int n = 0; n < INT_MAX; n++) {
+      std::snprintf(name, size, "screenshot%d.bmp", n);
+      if (!file_exists(name))
+         return;
+   }
+}
+
+void report_not_saved(const char *name, int error)
+{
+   char note[160];
+   std::snprintf(note, sizeof note, "as %s: %s", name,
+                 error ? std::strerror(error) : "unknown error");
+   game_alert("Picture not saved", note, "", "&Ok", nullptr, 'o', 0);
+}
+
+// Shared by both picture toggles: follow the value's picture on start and
+// on every idle pass, behave as a picture button otherwise.
+int follow_picture(int msg, DIALOG *d, int c, BITMAP *current)
+{
+   if ((msg == MSG_START || msg == MSG_IDLE) && d->dp2 != current) {
+      d->dp2 = current;
+      return D_REDRAWME;
+   }
+   return d_image_press_button_proc(msg, d, c);
+}
+
+bool set_display(int card)
+{
+   return game_set_gfx_mode(card, DISPLAY_W, DISPLAY_H, 0, 0) == 0;
+}
+
+}  // namespace
+
+int take_screenshot(void)
+{
+   BITMAP *shot = create_sub_bitmap(screen, 0, 0, visible_width(), visible_height());
+   char name[32];
+   first_free_screenshot_name(name, sizeof name);
+   if (!shot) {
+      report_not_saved(name, ENOMEM);
+      return D_O_K;
+   }
+
+   errno = 0;
+   if (game_save_bitmap(name, shot, default_palette) != 0) {
+      report_not_saved(name, errno);
+   } else {
+      char note[48];
+      std::snprintf(note, sizeof note, "as %s", name);
+      game_alert("Picture saved", note, "", "&Ok", nullptr, 'o', 0);
+   }
+   destroy_bitmap(shot);
+   return D_O_K;
+}
+
+int change_windowed(DIALOG *d)
+{
+   // The main menu closes on this button and makes the switch itself.
+   return D_CLOSE;
+}
+
+int change_sound(DIALOG *d)
+{
+   sound_status = sound_status == 0 ? 1 : 0;
+   return D_O_K;
+}
+
+int d_image_press_button_proc(int msg, DIALOG *d, int c)
+{
+   d->dp = no_label;
+   if (msg != MSG_DRAW)
+      return d_agup_push_proc(msg, d, c);
+
+   d_agup_button_proc(MSG_DRAW, d, 0);
+   BITMAP *picture = static_cast<BITMAP *>(d->dp2);
+   if (!picture)
+      return D_O_K;
+   int x = d->x + d->w / 2 - picture->w / 2;
+   int y = d->y + d->h / 2 - picture->h / 2;
+   if (d->flags & D_SELECTED) {
+      // A pressed button shows its picture pushed in, one pixel down and right.
+      x++;
+      y++;
+   }
+   draw_sprite(screen, picture, x, y);
+   return D_O_K;
+}
+
+int d_windowed_button_proc(int msg, DIALOG *d, int c)
+{
+   // Shows the mode that a click switches to.
+   return follow_picture(msg, d, c, windowed_button[windowed]);
+}
+
+int d_sound_button_proc(int msg, DIALOG *d, int c)
+{
+   // Shows the current state.
+   return follow_picture(msg, d, c, sound_button[sound_status]);
+}
+
+int windowed_change(void)
+{
+   const int wanted = windowed ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
+   const int current = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT;
+
+   // The theme's glyphs and colours belong to the mode they were made in, so
+   // it is installed again before anything is drawn in the new one.
+   if (set_display(wanted)) {
+      game_init_theme();
+      windowed = windowed ? 0 : 1;
+      return 0;
+   }
+
+   // Setting the old mode again overwrites allegro_error, so the reason the
+   // new mode was refused is kept for the warning.
+   char reason[ALLEGRO_ERROR_SIZE];
+   std::snprintf(reason, sizeof reason, "%s", allegro_error);
+   if (!set_display(current))
+      fatal_error("Error starting up graphics: %s\n", allegro_error);
+
+   game_init_theme();
+   game_alert(windowed ? "Unable to set fullscreen mode:" : "Unable to set windowed mode:",
+              reason, "", "&Ok", nullptr, 'o', 0);
+   show_mouse(screen);
+   return -1;
+}
