@@ -297,25 +297,26 @@ inline Bitmap paint_window_icon()
    }, icon_inks);
 }
 
-// Shown while the game runs in a window: a click fills the screen.
+// Shown while the game runs in a window: a click fills the screen. A
+// monitor whose whole face is lit, with arrows out to its corners.
 inline Bitmap paint_fullscreen_icon()
 {
    return art_picture({
-      "#####      #####",
-      "###          ###",
-      "## #        # ##",
-      "#   #      #   #",
-      "#    ######    #",
-      "     #llll#     ",
-      "     #lbbb#     ",
-      "     #lbbb#     ",
-      "     #lbbb#     ",
-      "     #lbbb#     ",
-      "#    ######    #",
-      "#   #      #   #",
-      "## #        # ##",
-      "###          ###",
-      "#####      #####",
+      "                ",
+      "################",
+      "#bbbbbbbbbbbbbb#",
+      "#bwwwbbbbbbwwwb#",
+      "#bwwbbbbbbbbwwb#",
+      "#bwbwbbbbbbwbwb#",
+      "#bbbbwbbbbwbbbb#",
+      "#bbbbwbbbbwbbbb#",
+      "#bwbwbbbbbbwbwb#",
+      "#bwwbbbbbbbbwwb#",
+      "#bwwwbbbbbbwwwb#",
+      "#bbbbbbbbbbbbbb#",
+      "################",
+      "      #gg#      ",
+      "   ##########   ",
       "                ",
    }, icon_inks);
 }
