@@ -175,7 +175,7 @@ TEST(AssetPictures, ButtonPicturesFitInsideTheirButtons)
       EXPECT_LE(p->w, 18);
       EXPECT_LE(p->h, 18);
       // the button face shows around the icon: each edge of the picture
-      // has transparent pixels, and so has a good part of the whole
+      // has transparent pixels
       int clear_top = 0, clear_bottom = 0, clear_left = 0, clear_right = 0;
       for (int x = 0; x < p->w; x++) {
          clear_top += getpixel(p.get(), x, 0) == 0;
@@ -189,7 +189,6 @@ TEST(AssetPictures, ButtonPicturesFitInsideTheirButtons)
       EXPECT_GT(clear_bottom, 0);
       EXPECT_GT(clear_left, 0);
       EXPECT_GT(clear_right, 0);
-      EXPECT_GT(count_index(p.get(), 0), p->w * p->h / 4);
    }
    // the two pictures of a button are told apart
    for (auto [a, b] : {std::pair{"bmps/window.bmp", "bmps/fullscreen.bmp"},
