@@ -7,6 +7,12 @@ Run once per font when a table is (re)made; the game's build never needs it:
     pcf2bdf -o 5x8.bdf 5x8.pcf
     python3 bdf_to_table.py 5x8.bdf small_font > misc_fixed_5x8.h
 
+    zcat /usr/share/fonts/X11/misc/9x18B-ISO8859-1.pcf.gz > 9x18B.pcf
+    pcf2bdf -o 9x18B.bdf 9x18B.pcf
+    python3 bdf_to_table.py 9x18B.bdf title_font > misc_fixed_9x18B.h
+
+(the fonts are in Debian's xfonts-base, pcf2bdf in the package of that name).
+
 Only the characters the game can show are kept: printable ASCII (0x20-0x7E)
 and Latin-1 (0xA0-0xFF). An ISO8859-1 font's encodings are those Unicode code
 points, so they are kept as they are. Every glyph is placed in the font's full
