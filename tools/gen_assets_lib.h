@@ -448,24 +448,23 @@ inline void score_strip(BITMAP *b, int x1, int y1, int x2, int y2)
          putpixel(b, x, y, ink::white);
 }
 
-// A winner's cup, 13 by 14.
+// A winner's cup, 14 by 13.
 inline void trophy(BITMAP *b, int x, int y)
 {
    paint_art(b, x, y, {
-      " ########### ",
-      "##yyyyywyyy##",
+      "  ##########  ",
+      "###yyyywyyo###",
       "# #yyyywyyo# #",
       "# #yyyywyyo# #",
-      " ##yyyyyyyo## ",
-      "   #yyyyyo#   ",
+      " ##yyyywyyo## ",
+      "   #yyywyo#   ",
       "    #yyyo#    ",
-      "     #yo#     ",
-      "      #o#     ",
-      "      #o#     ",
-      "     #ooo#    ",
-      "    #######   ",
-      "    #ooooo#   ",
-      "    #######   ",
+      "     #oo#     ",
+      "     #oo#     ",
+      "    #oooo#    ",
+      "   ########   ",
+      "   #oooooo#   ",
+      "   ########   ",
    }, {{'#', ink::earth}, {'y', ink::yellow}, {'o', ink::orange}, {'w', ink::white}});
 }
 
