@@ -839,7 +839,6 @@ TEST_F(PacingTest, IdleMoveUncoversWhatGetCpuPlayChose)
 {
    // (0,0) shows 1 and its three neighbours are covered numbers or the
    // mine, so whatever is chosen opens or flags just that one cell.
-   draw_board({"o*", ".."});
    turn = 1;
    for (unsigned seed : {3u, 4u, 5u, 6u}) {
       draw_board({"o*", ".."});
