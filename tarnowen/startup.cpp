@@ -11,6 +11,7 @@
 #include "tarnowen/state.h"
 
 int windowed = 1;
+DATAFILE *font_datafile = nullptr;
 FONT *big_font = nullptr;
 FONT *default_font = nullptr;
 SAMPLE *mine_sample = nullptr;
@@ -126,6 +127,7 @@ int init_fonts(void)
          return resource_failure(file, "it must hold two fonts");
       }
    }
+   font_datafile = fonts;
    big_font = static_cast<FONT *>(fonts[1].dat);
    default_font = font;
    font = static_cast<FONT *>(fonts[0].dat);

@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 extern int windowed;                 // 1 while the display is a window; start-up and windowed_change
+extern DATAFILE *font_datafile;      // fonts.dat, kept so its fonts stay owned; init_fonts
 extern FONT *big_font;               // fonts.dat object 1: titles; init_fonts
 extern FONT *default_font;           // the library's built-in font; init_fonts
 extern SAMPLE *mine_sample;          // wav/mine.wav; init_samples
