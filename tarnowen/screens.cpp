@@ -23,10 +23,12 @@ void *command(int (*f)(void)) { return reinterpret_cast<void *>(f); }
 void *callback(int (*f)(DIALOG *)) { return reinterpret_cast<void *>(f); }
 void *list_callback(const char *(*f)(int, int *)) { return reinterpret_cast<void *>(f); }
 
-// The shortest wait between two passes of a dialog: long enough that a
-// waiting screen costs almost nothing, short enough that idle messages (the
-// computer's pacing, the caret blink) and clicks are handled within a few ms.
-constexpr int DIALOG_PASS_REST_MS = 1;
+// The wait between two passes of a dialog. The library's own do_dialog never
+// waits and keeps a core busy; a pass every 10 ms still answers a click, the
+// computer's pacing and the caret blink within 20 ms, and costs the waiting
+// screen less than a pass every millisecond (measured: 6% of a core against
+// 9%, most of which are the library's own threads and the 1 ms clock).
+constexpr int DIALOG_PASS_REST_MS = 10;
 
 }  // namespace
 
