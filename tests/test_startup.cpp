@@ -117,6 +117,9 @@ protected:
 
 int load_all_in(const std::string &dir)
 {
+   // Without a display the library prints its messages on standard output;
+   // a death test sees only standard error.
+   dup2(STDERR_FILENO, STDOUT_FILENO);
    if (chdir(dir.c_str()) != 0)
       return 99;
    if (init_fonts() != 0 || init_samples() != 0 || init_bitmaps() != 0)
