@@ -29,8 +29,9 @@ constexpr int TAB_SIZE = 8;
 constexpr int TEXTBOX_BAR_MARGIN = 11;
 constexpr int TEXTBOX_PLAIN_MARGIN = 1;
 
-// _draw_textbox keeps this many pixels of its width for its own border; a
-// line narrower than one whole piece of text never ends.
+// _draw_textbox returns only when its width is more than this many pixels
+// wider than the widest piece of text it must place whole on a line; at any
+// narrower width it loops for ever (measured with the library's 4.4 series).
 constexpr int TEXTBOX_BORDER = 6;
 
 typedef char *(*LIST_CALLBACK)(int index, int *list_size);
@@ -186,7 +187,7 @@ int widest_piece(const char *text, bool wrap)
          has_tab = true;
          continue;
       }
-      if (c == '\n' || c == '\r')
+      if (c == '\n')
          continue;
       usetc(buf + usetc(buf, c), 0);
       widest = std::max(widest, text_length(font, buf));
