@@ -372,6 +372,7 @@ const NarrowBox narrow_boxes[] = {
    {"zero width", "hello", 0, 0, 0},
    {"negative width", "hello", -20, 0, 0},
    {"tab without word wrap", "x\ty", 70, D_SELECTED, 0},
+   {"spaces without word wrap", "   ", 14, D_SELECTED, 0},
    {"room to measure but not to draw", "a", 15, 0, 1},
    {"tab: room to measure but not to draw", "x\ty", 71, D_SELECTED, 3},
    {"wide enough", "a\tb", 22, 0, 2},
