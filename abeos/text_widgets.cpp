@@ -240,6 +240,19 @@ void draw_textbox(DIALOG *d)
 
 }  // namespace
 
+// The library's edit box limits its text to d1 characters, which in UTF-8
+// can take up to four times as many bytes as the buffer of d1 + 1 bytes that
+// the game's name fields have. A character that would not fit in d1 bytes is
+// taken and dropped, so the text never outgrows such a buffer; for one-byte
+// characters this is exactly the library's own limit.
+static bool character_would_overflow(const DIALOG *d, int c)
+{
+   if (c < ' ' || !uisok(c))
+      return false;  // not a character the library would insert
+   const char *s = static_cast<const char *>(d->dp);
+   return ustrsizez(s) + ucwidth(c) > d->d1 + 1;
+}
+
 int d_abeos_edit_proc(int msg, DIALOG *d, int c)
 {
    blink_step(d);
@@ -250,6 +263,10 @@ int d_abeos_edit_proc(int msg, DIALOG *d, int c)
    case MSG_DRAW:
       draw_edit(d);
       return D_O_K;
+   case MSG_UCHAR:
+      if (character_would_overflow(d, c))
+         return D_USED_CHAR;
+      return d_edit_proc(msg, d, c);
    default:
       return d_edit_proc(msg, d, c);
    }

@@ -4,6 +4,8 @@
 // library's built-in font (every character 8 pixels wide and high).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -163,6 +165,40 @@ TEST_F(TextWidgets, EditBoxLeavesTypingToTheLibrary)
    EXPECT_EQ(d.d2, 3);
    d_abeos_edit_proc(MSG_CHAR, &d, KEY_LEFT << 8);
    EXPECT_EQ(d.d2, 2);
+}
+
+// A name field holds d1 + 1 = 40 bytes; the library counts d1 in characters,
+// so 39 two-byte letters would need 79. The box stops at what fits in 39.
+TEST_F(TextWidgets, EditBoxNeverStoresMoreBytesThanItsLimit)
+{
+   struct Case { const char *name; int start_len; int ch; int bytes_after; } cases[] = {
+      {"ascii up to the limit", 38, 'x', 39},
+      {"ascii at the limit", 39, 'x', 39},
+      {"two-byte letter fits", 37, 0xeb, 39},
+      {"two-byte letter does not fit", 38, 0xeb, 38},
+      {"four-byte character does not fit", 36, 0x1f600, 36},
+      {"four-byte character fits", 35, 0x1f600, 39},
+   };
+   for (const Case &c : cases) {
+      char field[40 + 8];
+      std::memset(field, 0, sizeof field);
+      std::memset(field, 'a', c.start_len);
+      const char guard = '\x7f';
+      std::memset(field + 40, guard, 8);
+      DIALOG d = edit_box(field, 80, c.start_len, D_GOTFOCUS);
+      EXPECT_EQ(d_abeos_edit_proc(MSG_UCHAR, &d, c.ch), D_USED_CHAR) << c.name;
+      EXPECT_EQ(static_cast<int>(std::strlen(field)), c.bytes_after) << c.name;
+      for (int i = 40; i < 48; i++)
+         EXPECT_EQ(field[i], guard) << c.name;
+   }
+
+   // Filling a box with two-byte letters stops at 19 of them (38 bytes).
+   char name[40] = "";
+   DIALOG d = edit_box(name, 80, 0, D_GOTFOCUS);
+   for (int i = 0; i < 39; i++)
+      d_abeos_edit_proc(MSG_UCHAR, &d, 0xe9);
+   EXPECT_EQ(std::strlen(name), 38u);
+   EXPECT_EQ(ustrlen(name), 19);
 }
 
 TEST_F(TextWidgets, EachBlinkMarksOnlyTheFirstEditBoxThatHearsOfIt)
