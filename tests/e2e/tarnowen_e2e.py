@@ -35,7 +35,8 @@ SETTLE_SECONDS = 0.15     # after an input, before the next one
 
 # Where things are on the screens, window-relative (the dialog tables).
 MENU_START = (80, 90)           # "Start Game" 40,80 80x20
-MENU_INSTRUCTIONS = (80, 120)   # "Instructions" 40,110 80x20
+MENU_INSTRUCTIONS_BOX = (40, 110, 80, 20)
+MENU_INSTRUCTIONS = (80, 120)
 MENU_QUIT = (80, 150)           # "Quit Game" 40,140 80x20
 MENU_WINDOWED_BOX = (220, 160, 24, 24)
 MENU_SOUND_BOX = (260, 160, 24, 24)
@@ -48,9 +49,6 @@ GAME_QUIT = (65, 180)           # "Quit" 25,170 80x20
 BOARD_X, BOARD_Y, TILE = 110, 4, 12
 PANEL_BOX = (20, 4, 60, 120)
 ALERT_BOX = (10, 40, 300, 120)   # alert boxes stand in the middle of the screen
-# While the screen is read the pointer waits outside the window: the library
-# draws its own pointer into the picture, but only while it is over the window.
-POINTER_PARK_GAP = 40
 
 
 def centre(box):
@@ -110,14 +108,17 @@ class Image:
             idx = [row[x:x + w] for row in self.index[y:y + h]]
         return Image(w, h, rows, idx)
 
-    def differing(self, other, box=None):
+    def differing(self, other, box=None, ignore=()):
         """Number of pixels that differ from `other` inside box (whole picture
-        when None)."""
-        a = self.crop(box) if box else self
-        b = other.crop(box) if box else other
-        check((a.width, a.height) == (b.width, b.height), "pictures of different sizes")
-        return sum(1 for ra, rb in zip(a.pixels, b.pixels)
-                   for pa, pb in zip(ra, rb) if pa != pb)
+        when None), leaving out the boxes in `ignore` (x, y, w, h)."""
+        bx, by, bw, bh = box if box else (0, 0, self.width, self.height)
+        check((self.width, self.height) == (other.width, other.height),
+              "pictures of different sizes")
+
+        def ignored(x, y):
+            return any(ix <= x < ix + iw and iy <= y < iy + ih for ix, iy, iw, ih in ignore)
+        return sum(1 for y in range(by, by + bh) for x in range(bx, bx + bw)
+                   if self.pixels[y][x] != other.pixels[y][x] and not ignored(x, y))
 
     def colours(self, box=None):
         a = self.crop(box) if box else self
@@ -321,8 +322,11 @@ def find_text(image, font, text, box=None):
     pattern = font.render(text)
     ph, pw = len(pattern), len(pattern[0])
     ink = [(x, y) for y in range(ph) for x in range(pw) if pattern[y][x]]
-    blank = [(x, y) for y in range(ph) for x in range(pw) if not pattern[y][x]]
     check(ink, f"nothing to find in {text!r}")
+    # The blank columns before the first and after the last ink are left
+    # out: an edit box's caret may stand there.
+    left, right = min(x for x, _ in ink), max(x for x, _ in ink)
+    blank = [(x, y) for y in range(ph) for x in range(left, right + 1) if not pattern[y][x]]
     fx, fy = ink[0]
     bx, by, bw, bh = box if box else (0, 0, image.width, image.height)
     found = []
@@ -374,6 +378,16 @@ def is_viewable(win):
     r = subprocess.run(["xwininfo", "-id", str(win)], stdout=subprocess.PIPE,
                        stderr=subprocess.DEVNULL, timeout=10)
     return b"Map State: IsViewable" in r.stdout
+
+
+_display_size = []
+
+
+def display_size():
+    if not _display_size:
+        w, h = run_tool(["xdotool", "getdisplaygeometry"]).split()
+        _display_size.append((int(w), int(h)))
+    return _display_size[0]
 
 
 def window_geometry(win):
@@ -536,6 +550,13 @@ class GameRun:
         leaves = [w for w, d in shown.items() if d == deepest]
         return leaves[0] if len(leaves) == 1 else None
 
+    def fills_display(self):
+        """True while a window of the game covers the whole display (the
+        non-windowed mode)."""
+        size = display_size()
+        return any(w not in self.known_windows and (width, height) == size and is_viewable(w)
+                   for w, (width, height, _) in all_windows().items())
+
     def _painted(self):
         try:
             img = self.grab()
@@ -593,14 +614,21 @@ class GameRun:
             self.park_pointer()
 
     def park_pointer(self):
-        x, y, w, h = window_geometry(self.win)
-        self._xdo("mousemove", x + w + POINTER_PARK_GAP, y + h + POINTER_PARK_GAP)
+        """Moves the pointer to the display's bottom right corner: outside the
+        window, or where a display-filling window keeps it, in the corner
+        of the game's picture, clear of everything a test reads."""
+        w, h = display_size()
+        self._xdo("mousemove", w - 1, h - 1)
         time.sleep(0.15)
 
     def key(self, name, hold=HOLD_SECONDS):
         """A key by its X keysym name (xdotool adds Shift where needed)."""
         if self.win is not None:
-            self._xdo("windowfocus", "--sync", self.win)
+            try:
+                self._xdo("windowfocus", "--sync", self.win)
+            except E2EFailure:
+                # The display mode changed under a key: the window moved.
+                self.win = self.game_window() or self.win
         self._xdo("keydown", name)
         time.sleep(hold)
         self._xdo("keyup", name)
@@ -613,6 +641,18 @@ class GameRun:
     def type_text(self, text):
         for ch in text:
             self.key(self.KEYSYMS.get(ch, ch), hold=0.06)
+
+    def press_by_keyboard(self, box, tries=6):
+        """Tabs to the button in box (a button with the focus looks
+        different) and presses it with Return; the pointer stays away."""
+        self.park_pointer()
+        plain = self.grab()
+        for _ in range(tries):
+            self.key("Tab")
+            if self.grab().differing(plain, box=box):
+                self.key("Return")
+                return
+        raise E2EFailure(f"the button at {box} never took the focus")
 
     def retype_name(self, seat, old, new):
         """Clicks into a seat's name box, deletes `old` (the box has no
@@ -692,20 +732,33 @@ class GameRun:
             return "game"
         return None
 
-    def wait_screen(self, name, timeout=10):
-        """Waits for the named screen and gives its picture."""
+    def wait_screen(self, name, timeout=10, also=None, what=None):
+        """Waits for the named screen (and for also(picture) to hold, when
+        given) and gives its picture. While the display mode changes the
+        window may be away for a moment: it is looked up again."""
         self.park_pointer()
         seen = []
 
         def shown():
-            img = self.grab()
+            if not self.alive():
+                raise E2EFailure(f"the game ended (status {self.proc.returncode})")
+            try:
+                img = self.grab()
+            except E2EFailure:
+                self.win = self.game_window() or self.win
+                return None
             now = self.screen_name(img)
             seen.append(now)
-            return img if now == name else None
+            if now != name or (also and not also(img)):
+                return None
+            return img
+        what = what or f"the {name} screen"
         try:
-            return wait_for(shown, timeout, f"the {name} screen", 0.1)
-        except E2EFailure:
-            raise E2EFailure(f"the {name} screen did not appear within {timeout} s "
+            return wait_for(shown, timeout, what, 0.1)
+        except E2EFailure as e:
+            if "timed out" not in str(e):
+                raise
+            raise E2EFailure(f"{what} did not appear within {timeout} s "
                              f"(last seen: {seen[-1] if seen else None})")
 
     def has_text(self, img, text, box=None, big=False):
@@ -871,23 +924,43 @@ def text_font(opts):
     return read_fonts(os.path.join(opts.data, "fonts.dat"))[0]
 
 
+class KnownFault:
+    """Marks a case that shows a fault of the game not yet mended: its
+    failure is expected and reported, and its passing fails the run so the
+    mark is taken away once the game is right."""
+
+    def __init__(self, why):
+        self.why = why
+
+
 def main(cases):
-    """Runs the named cases in order; prints each one's time; exit status 1
-    when any failed."""
+    """Runs the cases, (name, function) or (name, function, KnownFault), in
+    order; prints each one's time; exit status 1 when any failed."""
     opts = options()
     if not os.environ.get("DISPLAY"):
         print("no DISPLAY: the end-to-end tests need an X display")
         return 1
     failed = 0
     total = time.monotonic()
-    for name, fn in cases:
+    for name, fn, *mark in cases:
+        known = mark[0] if mark else None
         t = time.monotonic()
         try:
             fn(opts)
-            print(f"PASS {name} ({time.monotonic() - t:.1f} s)", flush=True)
-        except Exception:
+            took = time.monotonic() - t
+            if known:
+                failed += 1
+                print(f"FAIL {name} ({took:.1f} s): passed although marked as the known "
+                      f"fault \"{known.why}\"; take the mark away", flush=True)
+            else:
+                print(f"PASS {name} ({took:.1f} s)", flush=True)
+        except Exception as e:
+            took = time.monotonic() - t
+            if known and isinstance(e, E2EFailure):
+                print(f"PASS {name} ({took:.1f} s): known fault, {known.why}: {e}", flush=True)
+                continue
             failed += 1
-            print(f"FAIL {name} ({time.monotonic() - t:.1f} s)", flush=True)
+            print(f"FAIL {name} ({took:.1f} s)", flush=True)
             traceback.print_exc()
             sys.stdout.flush()
     passed = len(cases) - failed

@@ -1,0 +1,78 @@
+"""Esc and the back buttons on every screen lead where the screen flow says;
+leaving a game records nothing; Esc on the menu saves and ends like Quit."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tarnowen_e2e import (GAME_QUIT, GameRun, INSTR_BACK, LOGIN_BACK, LOGIN_PLAY,
+                          MENU_INSTRUCTIONS, MENU_QUIT, MENU_START, STARTUP_KEYS,
+                          check, main, tile_centre)
+
+
+def escape_and_back_on_every_screen(opts):
+    # A configuration with one key only: Esc on the menu must write all six.
+    with GameRun(opts, config="[startup]\np1name = Esc Tester\n") as run:
+        run.start()
+        run.wait_screen("menu")
+
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.click(*LOGIN_BACK)
+        run.wait_screen("menu")
+
+        run.click(*MENU_INSTRUCTIONS)
+        run.wait_screen("instructions")
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.click(*MENU_INSTRUCTIONS)
+        run.wait_screen("instructions")
+        run.click(*INSTR_BACK)
+        run.wait_screen("menu")
+
+        # A game left by Esc after a move, then one left by its Quit button.
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.click(*LOGIN_PLAY)
+        img = run.wait_screen("game")
+        check(run.reference().panel_lines(img, "Esc Tester") == [0],
+              "the stored name is not the first seat's")
+        run.click(*tile_centre(3, 3))
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.click(*LOGIN_PLAY)
+        run.wait_screen("game")
+        run.click(*GAME_QUIT)
+        run.wait_screen("menu")
+
+        run.key("Escape")
+        check(run.wait_exit() == 0, "Esc on the menu did not end the game with status 0")
+        cfg = run.config()
+        startup = cfg.get("startup", {})
+        check(list(startup) == list(STARTUP_KEYS) or sorted(startup) == sorted(STARTUP_KEYS),
+              f"Esc saved the start-up keys {list(startup)}")
+        check(startup.get("p1name") == "Esc Tester", f"p1name saved as {startup.get('p1name')!r}")
+        check("scores" not in cfg, f"games left by Esc and Quit recorded {cfg.get('scores')}")
+
+
+def quit_game_saves_like_escape(opts):
+    with GameRun(opts) as run:
+        run.start()
+        run.wait_screen("menu")
+        run.click(*MENU_QUIT)
+        check(run.wait_exit() == 0, "Quit Game did not end with status 0")
+        check(sorted(run.config().get("startup", {})) == sorted(STARTUP_KEYS),
+              "Quit Game did not save the six start-up keys")
+
+
+if __name__ == "__main__":
+    sys.exit(main([
+        ("Esc and Back on every screen; leaving games records nothing", escape_and_back_on_every_screen),
+        ("Quit Game saves and ends like Esc", quit_game_saves_like_escape),
+    ]))
