@@ -28,6 +28,12 @@ int init_theme(void);
 // Out-of-range values are brought into range here.
 int read_startup_settings(void);
 
+// Makes sure that a key the game adds to a section of the configuration is
+// read back from that section: a section whose last key is followed straight
+// by another section's header (a hand-written file) is moved to the end of
+// the file, keeping the first value of each of its keys.
+void keep_config_section_writable(const char *section);
+
 // Copies a stored name into a seat's field, cutting it to at most 39 bytes
 // without splitting a character of the current text encoding.
 void copy_player_name(char *dest, const char *src);
