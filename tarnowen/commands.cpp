@@ -83,9 +83,15 @@ int take_screenshot(void)
       return D_O_K;
    }
 
+   // The pointer is drawn into the screen itself; hide it so that the
+   // picture shows the screen and not where the mouse happened to be.
+   scare_mouse();
    errno = 0;
-   if (game_save_bitmap(name, shot, default_palette) != 0) {
-      report_not_saved(name, errno);
+   int saved = game_save_bitmap(name, shot, default_palette);
+   int save_errno = errno;
+   unscare_mouse();
+   if (saved != 0) {
+      report_not_saved(name, save_errno);
    } else {
       char note[48];
       std::snprintf(note, sizeof note, "as %s", name);
