@@ -213,7 +213,10 @@ class RobustRun(e2e.GameRun):
             if not self.alive():
                 return "exit"
             if self.win is None:
-                self.win = self.game_window()
+                try:
+                    self.win = self.game_window()
+                except E2EFailure:
+                    pass        # a window went away while the tree was listed
                 return None
             try:
                 img = self.grab()
@@ -221,7 +224,10 @@ class RobustRun(e2e.GameRun):
                 self.win = None      # the window went away with the process
                 return None
             return "menu" if self.screen_name(img) == "menu" else None
-        return wait_for(outcome, timeout, "the main menu or the end of the game", 0.1)
+        found = wait_for(outcome, timeout, "the main menu or the end of the game", 0.1)
+        if found == "menu":
+            time.sleep(0.5)     # as after any first screen: input too early can be lost
+        return found
 
     # ---- the main menu's two picture buttons
     def menu_button_picture(self, img, button):
