@@ -812,41 +812,101 @@ class GameRun:
             check(now - start < timeout, f"no announcement within {timeout} s")
             time.sleep(0.05)
 
-    def play_again_and_see_first_mover(self, window=0.5):
-        """Chooses "&Play Again" with its key and reads, from the first
-        picture of the new game, which seat moved first. The computer moves
-        at most every 500 ms, so a picture taken less than `window` seconds
-        after the key went down shows at most one move of the new game:
-        nothing moved yet (the seat to move is the first mover), one flag
-        (its colour names the mover) or an opened area and no flag (the
-        turn has passed, so the other seat moved)."""
-        ref = self.reference()
+    def observe(self):
+        """A picture the game had finished drawing: the board is drawn before
+        the score panel, and a grab in between shows a move on the board
+        with the turn not yet moved on the panel, so only two grabs in a
+        row that agree count. Gives the picture and the time the first of
+        the two began."""
+        started = time.monotonic()
+        last = self.grab()
+        while True:
+            again_started = time.monotonic()
+            again = self.grab()
+            if again.pixels == last.pixels:
+                return again, started
+            last, started = again, again_started
+
+    def play_again_and_see_first_mover(self):
+        """Chooses "&Play Again" with its key; gives the seat that moved
+        first in the new game (see first_mover)."""
         self._xdo("windowfocus", "--sync", self.win)
         pressed = time.monotonic()
         self._xdo("keydown", "p")
         time.sleep(HOLD_SECONDS)
         self._xdo("keyup", "p")
-        while True:
-            img = self.grab()
-            taken = time.monotonic()
-            check(taken - pressed < window,
-                  f"no picture of the new game within {window} s of the key")
-            if self.screen_name(img) != "game" or ref.panel_lines(img, "Mines: 26"):
+        return self.first_mover(pressed)
+
+    def click_and_see_first_mover(self, x, y):
+        """Clicks a button that starts a game ("Play >"); gives the seat that
+        moved first in it (see first_mover)."""
+        self.move(x, y)
+        time.sleep(0.05)
+        pressed = time.monotonic()
+        self._xdo("mousedown", 1)
+        time.sleep(HOLD_SECONDS)
+        self._xdo("mouseup", 1)
+        self.park_pointer()
+        return self.first_mover(pressed)
+
+    def first_mover(self, pressed, gap=0.5, timeout=90):
+        """Reads from the board alone which seat moved first in a new game
+        between computers. The computer moves at most every 500 ms, so when
+        every look comes less than `gap` seconds after the one before (the
+        first one after the input that started the game), each look shows
+        at most one move more. Opening a tile passes the turn and flagging a
+        mine keeps it, so the seats alternate until the first flag, whose
+        colour names the seat of that move; counting the moves back gives
+        the first mover."""
+        ref = self.reference()
+        moves, last_board, last_look = 0, None, pressed
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            img, started = self.observe()
+            looked = time.monotonic()
+            check(looked - last_look < gap,
+                  f"two looks at the new game {looked - last_look:.2f} s apart "
+                  f"(a machine too busy to follow the game?)")
+            last_look = started
+            if self.screen_name(img) != "game":
                 continue
             board = "".join(ref.board(img))
             flags = [ch for ch in board if ch in "br"]
-            opened = board.count(".")
-            to_move = ref.to_move(img)
-            check(to_move is not None, "the panel shows no seat to move")
-            if len(flags) == 0 and opened == 0:
-                return to_move
-            if len(flags) == 1:
-                mover = 0 if flags[0] == "b" else 1
-                check(to_move == mover, "a seat that flagged a mine lost its turn")
-                return mover
-            check(len(flags) == 0, f"{len(flags)} flags on a new board within {window} s")
-            return 1 - to_move
+            if len(flags) > 1 and last_board is None:
+                continue            # the last game's board, not yet replaced
+            if board != last_board:
+                if board != "~" * 256:
+                    moves += 1
+                last_board = board
+            check(len(flags) <= 1, f"{len(flags)} flags appeared in one move")
+            if flags:
+                flagger = 0 if flags[0] == "b" else 1
+                return flagger ^ ((moves - 1) % 2)
+        raise E2EFailure(f"no mine flagged within {timeout} s of a new game")
 
+    def leave_game_on_turn_of(self, seat, timeout=60):
+        """Watches a game between computers and presses Esc right after a
+        move gave `seat` the turn: less than 500 ms after the picture before
+        that move, so before the next move can come."""
+        ref = self.reference()
+        self.park_pointer()
+        prev_board, prev_start = None, None
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            img, start = self.observe()
+            board = ref.board(img)
+            if prev_board is not None and board != prev_board and ref.to_move(img) == seat \
+               and start - prev_start < 0.35:
+                self._xdo("windowfocus", "--sync", self.win)
+                self._xdo("keydown", "Escape")
+                pressed = time.monotonic()
+                time.sleep(HOLD_SECONDS)
+                self._xdo("keyup", "Escape")
+                if pressed - prev_start < 0.5:
+                    return
+                raise E2EFailure("Esc came too late to be sure of the turn")
+            prev_board, prev_start = board, start
+        raise E2EFailure(f"seat {seat} never got the turn within {timeout} s")
 
 
 class Reference:

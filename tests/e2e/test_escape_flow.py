@@ -17,11 +17,14 @@ def escape_and_back_on_every_screen(opts):
         run.wait_screen("menu")
 
         run.click(*MENU_START)
-        run.wait_screen("login")
+        img = run.wait_screen("login")
+        computer_box = run.name_ink(img, 1, "CPU")
         run.key("Escape")
         run.wait_screen("menu")
         run.click(*MENU_START)
-        run.wait_screen("login")
+        img = run.wait_screen("login")
+        check(computer_box and run.name_ink(img, 1, "CPU") == computer_box,
+              "the computer's name box is not drawn the same on the second showing")
         run.click(*LOGIN_BACK)
         run.wait_screen("menu")
 
@@ -55,10 +58,28 @@ def escape_and_back_on_every_screen(opts):
         check(run.wait_exit() == 0, "Esc on the menu did not end the game with status 0")
         cfg = run.config()
         startup = cfg.get("startup", {})
-        check(list(startup) == list(STARTUP_KEYS) or sorted(startup) == sorted(STARTUP_KEYS),
-              f"Esc saved the start-up keys {list(startup)}")
+        check(sorted(startup) == sorted(STARTUP_KEYS), f"Esc saved the start-up keys {list(startup)}")
         check(startup.get("p1name") == "Esc Tester", f"p1name saved as {startup.get('p1name')!r}")
         check("scores" not in cfg, f"games left by Esc and Quit recorded {cfg.get('scores')}")
+
+
+def play_starts_with_the_first_seat(opts):
+    both_computers = "[startup]\np1type = 1\np2type = 1\n"
+    with GameRun(opts, config=both_computers) as run:
+        run.start()
+        run.wait_screen("menu")
+        for attempt in range(2):
+            run.click(*MENU_START)
+            run.wait_screen("login")
+            mover = run.click_and_see_first_mover(*LOGIN_PLAY)
+            check(mover == 0, f"game {attempt + 1} from the set-up screen began with seat {mover}")
+            # Leave while the second seat is to move: the next game from the
+            # set-up screen must still begin with the first.
+            run.leave_game_on_turn_of(1)
+            run.wait_screen("menu")
+        run.key("Escape")
+        check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
+        check("scores" not in run.config(), "games left by Esc recorded results")
 
 
 def quit_game_saves_like_escape(opts):
@@ -74,5 +95,6 @@ def quit_game_saves_like_escape(opts):
 if __name__ == "__main__":
     sys.exit(main([
         ("Esc and Back on every screen; leaving games records nothing", escape_and_back_on_every_screen),
+        ("Play > starts with the first seat, whoever was to move", play_starts_with_the_first_seat),
         ("Quit Game saves and ends like Esc", quit_game_saves_like_escape),
     ]))

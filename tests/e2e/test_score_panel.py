@@ -1,0 +1,73 @@
+"""The score panel follows the game from its first move: the seat it names
+as playing is the seat to move."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tarnowen_e2e import (HOLD_SECONDS, LOGIN_PLAY, MENU_START, E2EFailure, GameRun,
+                          KnownFault, check, main)
+
+BOTH_COMPUTERS = "[startup]\np1type = 1\np2type = 1\n"
+
+
+def first_look_after_play(run):
+    """Clicks "Play >" and gives the first finished picture of the new game,
+    taken less than half a second after the click: at most one move made."""
+    ref = run.reference()
+    run.move(*LOGIN_PLAY)
+    time.sleep(0.05)
+    pressed = time.monotonic()
+    run._xdo("mousedown", 1)
+    time.sleep(HOLD_SECONDS)
+    run._xdo("mouseup", 1)
+    run.park_pointer()
+    while True:
+        img, _ = run.observe()
+        check(time.monotonic() - pressed < 0.5,
+              "no finished picture of the new game within 0.5 s (a machine too busy?)")
+        if run.screen_name(img) == "game":
+            return img, "".join(ref.board(img))
+
+
+def panel_follows_the_first_move(opts, openings=20):
+    """Games left while the second seat was to move, each followed by a new
+    one from the set-up screen: whenever the first seat's first move opens a
+    tile, the panel must name the second seat. How often the panel is left
+    behind depends on whether that move comes in the new dialog's first idle
+    pass, so this looks at many games."""
+    with GameRun(opts, config=BOTH_COMPUTERS) as run:
+        ref = run.reference()
+        run.start()
+        run.wait_screen("menu")
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.click(*LOGIN_PLAY)
+        seen = 0
+        for _ in range(3 * openings):
+            run.wait_screen("game")
+            run.leave_game_on_turn_of(1)
+            run.wait_screen("menu")
+            run.click(*MENU_START)
+            run.wait_screen("login")
+            img, board = first_look_after_play(run)
+            if "b" in board or "r" in board or board == "~" * 256:
+                continue    # no tile opened by the first move
+            check(ref.to_move(img) == 1,
+                  f"in game {seen + 1} after the first seat's first move opened a tile the "
+                  f"panel still named the first seat as playing")
+            seen += 1
+            if seen == openings:
+                return
+        raise E2EFailure(f"only {seen} games began with an opened tile")
+
+
+if __name__ == "__main__":
+    sys.exit(main([
+        ("the panel names the seat to move after a new game's first move",
+         panel_follows_the_first_move,
+         KnownFault("the score panel's memory of the turn (d2) and of the flagged count "
+                    "(d1) is kept from the last game, so a first move that brings the "
+                    "state back to that memory is not redrawn")),
+    ]))
