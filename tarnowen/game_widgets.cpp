@@ -209,6 +209,12 @@ int d_player_turns_proc(int msg, DIALOG *d, int c)
    switch (msg) {
    case MSG_DRAW:
       draw_panel(d);
+      // d1 and d2 remember what the panel shows. A new game's dialog draws
+      // the panel with that game's state; without this, a first move that
+      // brought the turn back to what the last game left in d2 would never
+      // be redrawn, and the panel would name the wrong player.
+      d->d1 = get_unspoofed_bombs();
+      d->d2 = turn;
       return D_O_K;
    case MSG_IDLE:
       return watch_game(d);

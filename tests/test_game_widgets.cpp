@@ -590,6 +590,33 @@ TEST_F(PanelTest, IdleMarksThePanelDirtyWhenTheCountOrTheTurnChanges)
    }
 }
 
+// The last game ended with the second seat to move, so the panel's memory
+// says turn 1. The new game's dialog draws the panel with the first seat
+// playing; the first seat's first move then passes the turn to 1 before the
+// panel's first idle pass. The panel must still see that change.
+TEST_F(PanelTest, ANewGamesFirstMoveIsShownWhateverTheLastGameLeft)
+{
+   lay_board({"***"});
+   panel_.d1 = 5;
+   panel_.d2 = 1;
+   turn = 0;
+   d_player_turns_proc(MSG_DRAW, &panel_, 0);   // the new dialog's first drawing
+   turn = 1;                                     // the first move opened a tile
+   panel_.flags = 0;
+   d_player_turns_proc(MSG_IDLE, &panel_, 0);
+   EXPECT_TRUE(panel_.flags & D_DIRTY);
+   EXPECT_EQ(panel_.d2, 1);
+
+   // The same for the flag count: the drawing shows 0, a memory of 5 would
+   // hide the first flags until the count passed it.
+   spoofed_mf[0][0] = COVER_FLAG_BASE;
+   d_player_turns_proc(MSG_DRAW, &panel_, 0);
+   EXPECT_EQ(panel_.d1, 1);
+   panel_.flags = 0;
+   d_player_turns_proc(MSG_IDLE, &panel_, 0);
+   EXPECT_FALSE(panel_.flags & D_DIRTY);
+}
+
 TEST_F(PanelTest, OtherMessagesAreIgnored)
 {
    player[0].mines = WIN_MINES;
