@@ -99,6 +99,11 @@ int get_out(void)
 
 int run_dialog(DIALOG *dialog, int focus)
 {
+   // Where the display can show the pointer itself (a window under X), it
+   // does: a pointer drawn into the screen keeps a copy of what lay beneath
+   // it, and objects of no size (the texts) are drawn without hiding it, so
+   // moving it away would paint the stale copy back over them.
+   enable_hardware_cursor();
    show_mouse(screen);
    DIALOG_PLAYER *p = init_dialog(dialog, focus);
    while (update_dialog(p))

@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tarnowen_e2e import (MENU_INSTRUCTIONS, MENU_INSTRUCTIONS_BOX, GameRun, KnownFault,
+from tarnowen_e2e import (MENU_INSTRUCTIONS, MENU_INSTRUCTIONS_BOX, GameRun,
                           check, find_text, main)
 
 LINES = [
@@ -64,7 +64,5 @@ def entered_by_click(opts):
 if __name__ == "__main__":
     sys.exit(main([
         ("entered by the keyboard, every line shows whole", entered_by_keyboard),
-        ("entered by a click, the pointer leaves every line whole", entered_by_click,
-         KnownFault("text objects of size 0 by 0 are drawn under the library's pointer, "
-                    "which puts back its stale background over them when it moves")),
+        ("entered by a click, the pointer leaves every line whole", entered_by_click),
     ]))

@@ -7,7 +7,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (HOLD_SECONDS, LOGIN_PLAY, MENU_START, E2EFailure, GameRun,
-                          KnownFault, check, main)
+                          check, main)
 
 BOTH_COMPUTERS = "[startup]\np1type = 1\np2type = 1\n"
 
@@ -66,8 +66,5 @@ def panel_follows_the_first_move(opts, openings=20):
 if __name__ == "__main__":
     sys.exit(main([
         ("the panel names the seat to move after a new game's first move",
-         panel_follows_the_first_move,
-         KnownFault("the score panel's memory of the turn (d2) and of the flagged count "
-                    "(d1) is kept from the last game, so a first move that brings the "
-                    "state back to that memory is not redrawn")),
+         panel_follows_the_first_move),
     ]))
