@@ -14,6 +14,7 @@
 Python standard library only.
 """
 
+import ctypes
 import multiprocessing
 import os
 import queue
@@ -279,6 +280,91 @@ def _dir_takes_files(path):
         return False
     os.unlink(probe)
     return True
+
+
+# ------------------------------------------------------- Xlib, directly
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+class FastX:
+    """Key presses (XTest) and raw window pictures (XGetImage) without a
+    process for each, for tests that press a key thousands of times. An X
+    error (a window that went away) makes grab() give None instead of
+    ending the test's process, as Xlib's default handler would."""
+
+    ZPIXMAP = 2
+    ALL_PLANES = 0xFFFFFFFFFFFFFFFF
+
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        x, t = self.x11, self.xtst
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XStringToKeysym.restype = ctypes.c_ulong
+        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XGetImage.restype = ctypes.POINTER(_XImage)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XSetErrorHandler.restype = ctypes.c_void_p
+        x.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+        t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.errors = 0
+
+        def on_error(display, event):
+            self.errors += 1
+            return 0
+        self._handler = _X_ERROR_HANDLER(on_error)     # kept alive with the object
+        x.XSetErrorHandler(self._handler)
+        self.display = x.XOpenDisplay(None)
+        check(self.display, "cannot open the X display")
+
+    def close(self):
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+    def focus(self, win):
+        self.x11.XSetInputFocus(self.display, win, 2, 0)   # RevertToParent, CurrentTime
+        self.x11.XSync(self.display, 0)
+
+    def key(self, name):
+        """Presses and releases a key: the library keeps pressed keys in a
+        buffer, so a key that is read from it needs no holding."""
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        check(code, f"no key code for {name}")
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XFlush(self.display)
+
+    def grab(self, win, width=e2e.SCREEN_W, height=e2e.SCREEN_H):
+        """The window's pixels as raw bytes, or None after an X error."""
+        before = self.errors
+        img = self.x11.XGetImage(self.display, win, 0, 0, width, height,
+                                 self.ALL_PLANES, self.ZPIXMAP)
+        self.x11.XSync(self.display, 0)
+        if not img or self.errors != before:
+            return None
+        data = ctypes.string_at(img.contents.data, img.contents.bytes_per_line * height)
+        self.x11.XDestroyImage(img)
+        return data
 
 
 # -------------------------------------------------------------- X servers
