@@ -10,6 +10,11 @@ Input goes through xdotool with the button or key held for a moment: the
 dialog loop looks at the mouse and keyboard state between its passes, and a
 press released at once can fall between two looks. The screen is read with
 xwd (no side effect) or with the game's own F10 screenshot (a BMP file).
+It is read with what the game draws with (`Reference`): the two fonts of
+fonts.dat, rendered here glyph by glyph, find a text exactly where it stands,
+and the board's sprites tell covered, open and flagged tiles apart. The
+library draws its own pointer into the window, so before each look the
+pointer is moved out of the way.
 
 Python standard library only. Every wait has a timeout; a run always ends
 with the game killed.
@@ -438,8 +443,7 @@ STARTUP_KEYS = ("windowed", "sound", "p1name", "p2name", "p1type", "p2type")
 class GameRun:
     """One run of the game in its own temporary directory."""
 
-    def __init__(self, opts, config=None, data=True, fake_xmessage=True,
-                 keep_dir=None, extra_files=None):
+    def __init__(self, opts, config=None, data=True, fake_xmessage=True, extra_files=None):
         self.opts = opts
         self.tmp = tempfile.mkdtemp(prefix="tarnowen-e2e-")
         self.dir = os.path.join(self.tmp, "game")
@@ -450,13 +454,10 @@ class GameRun:
         self.stderr_path = os.path.join(self.tmp, "stderr.txt")
         os.makedirs(self.home)
         os.makedirs(self.bin)
-        if keep_dir:
-            shutil.copytree(keep_dir, self.dir)
-        else:
-            os.makedirs(self.dir)
-            shutil.copy2(opts.binary, os.path.join(self.dir, "tarnowen"))
-            if data:
-                shutil.copytree(opts.data, self.dir, dirs_exist_ok=True)
+        os.makedirs(self.dir)
+        shutil.copy2(opts.binary, os.path.join(self.dir, "tarnowen"))
+        if data:
+            shutil.copytree(opts.data, self.dir, dirs_exist_ok=True)
         if config is not None:
             with open(self.config_path, "w") as f:
                 f.write(config)
