@@ -622,26 +622,36 @@ class GameRun:
         self._xdo("mousemove", w - 1, h - 1)
         time.sleep(0.15)
 
-    def key(self, name, hold=HOLD_SECONDS):
+    def focus(self):
+        """Gives the game's window the keyboard."""
+        if self.win is None:
+            return
+        try:
+            self._xdo("windowfocus", "--sync", self.win)
+        except E2EFailure:
+            # The display mode changed: the window is somewhere else now.
+            self.win = self.game_window() or self.win
+
+    def key(self, name, hold=HOLD_SECONDS, settle=SETTLE_SECONDS, focus=True):
         """A key by its X keysym name (xdotool adds Shift where needed)."""
-        if self.win is not None:
-            try:
-                self._xdo("windowfocus", "--sync", self.win)
-            except E2EFailure:
-                # The display mode changed under a key: the window moved.
-                self.win = self.game_window() or self.win
+        if focus:
+            self.focus()
         self._xdo("keydown", name)
         time.sleep(hold)
         self._xdo("keyup", name)
-        time.sleep(SETTLE_SECONDS)
+        time.sleep(settle)
 
     KEYSYMS = {" ": "space", "=": "equal", "%": "percent", "!": "exclam",
                "#": "numbersign", "[": "bracketleft", "]": "bracketright",
                ".": "period", "-": "minus", "_": "underscore"}
 
     def type_text(self, text):
+        """Types text into the focused box. Typed keys wait in the library's
+        key buffer, so they may follow each other quickly."""
+        self.focus()
         for ch in text:
-            self.key(self.KEYSYMS.get(ch, ch), hold=0.06)
+            self.key(self.KEYSYMS.get(ch, ch), hold=0.05, settle=0.05, focus=False)
+        time.sleep(SETTLE_SECONDS)
 
     def press_by_keyboard(self, box, tries=6):
         """Tabs to the button in box (a button with the focus looks
@@ -661,7 +671,7 @@ class GameRun:
         self.click(*centre(LOGIN_NAME_BOX[seat]))
         self.key("End")
         for _ in old:
-            self.key("BackSpace", hold=0.06)
+            self.key("BackSpace", hold=0.05, settle=0.05, focus=False)
         self.type_text(new)
         self.park_pointer()
 
@@ -831,7 +841,7 @@ class GameRun:
     def play_again_and_see_first_mover(self):
         """Chooses "&Play Again" with its key; gives the seat that moved
         first in the new game (see first_mover)."""
-        self._xdo("windowfocus", "--sync", self.win)
+        self.focus()
         pressed = time.monotonic()
         self._xdo("keydown", "p")
         time.sleep(HOLD_SECONDS)
@@ -898,7 +908,7 @@ class GameRun:
             board = ref.board(img)
             if prev_board is not None and board != prev_board and ref.to_move(img) == seat \
                and start - prev_start < 0.35:
-                self._xdo("windowfocus", "--sync", self.win)
+                self.focus()
                 self._xdo("keydown", "Escape")
                 pressed = time.monotonic()
                 time.sleep(HOLD_SECONDS)

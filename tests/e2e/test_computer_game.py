@@ -56,9 +56,7 @@ def computer_against_computer(opts):
         check(run.wait_exit() == 0, "Quit Game did not end with status 0")
         cfg = run.config()
         scores = cfg.get("scores", {})
-        check(scores == {"CPUpoints": "2", "CPUloses": "2"} or
-              scores == {"CPUloses": "2", "CPUpoints": "2"},
-              f"two finished games recorded {scores}")
+        check(scores == {"CPUpoints": "2", "CPUloses": "2"}, f"two finished games recorded {scores}")
         startup = cfg.get("startup", {})
         check(startup == {"windowed": "1", "sound": "1", "p1name": "CPU", "p2name": "CPU",
                           "p1type": "1", "p2type": "1"}, f"saved start-up settings {startup}")

@@ -51,10 +51,13 @@ def first_start_defaults(opts):
         # A click on a tile's centre opens it or flags it for the first seat.
         row, col = 7, 9
         box = (BOARD_X + TILE * col, BOARD_Y + TILE * row, TILE, TILE)
-        before = img.crop(box)
+        before = img.crop(box).pixels
         run.click(*tile_centre(row, col))
-        after = wait_for(lambda: (lambda i: i if i.crop(box).pixels != before.pixels else None)(run.grab()),
-                         3, "the clicked tile to change")
+
+        def changed():
+            now = run.grab()
+            return now if now.crop(box).pixels != before else None
+        after = wait_for(changed, 3, "the clicked tile to change")
         state = run.board(after)[row][col]
         check(state in ".b", f"the clicked tile shows {state!r}, not open or a blue flag")
 

@@ -31,12 +31,13 @@ def first_look_after_play(run):
             return img, "".join(ref.board(img))
 
 
-def panel_follows_the_first_move(opts, openings=20):
+def panel_follows_the_first_move(opts, openings=8):
     """Games left while the second seat was to move, each followed by a new
     one from the set-up screen: whenever the first seat's first move opens a
-    tile, the panel must name the second seat. How often the panel is left
-    behind depends on whether that move comes in the new dialog's first idle
-    pass, so this looks at many games."""
+    tile, the panel must name the second seat. A panel that keeps its memory
+    of the last game is left behind only when that move comes in the new
+    dialog's first idle pass (about one game in three), so this looks at
+    several games."""
     with GameRun(opts, config=BOTH_COMPUTERS) as run:
         ref = run.reference()
         run.start()

@@ -21,6 +21,10 @@ def choices_survive_a_restart(opts):
         disabled_ink = run.name_ink(img, 1, "CPU")
         enabled_ink = run.name_ink(img, 0, "Player1")
 
+        # Human on a seat that is a person already keeps its name.
+        run.click(*list_entry(0, 0))
+        check(run.name_ink(run.grab(), 0, "Player1") == enabled_ink,
+              "choosing Human again changed the first seat's name")
         run.click(*list_entry(0, 1))
         run.click(*list_entry(1, 0))
         img = run.grab()
@@ -68,6 +72,22 @@ def choices_survive_a_restart(opts):
         check(again == saved, f"second run saved {again}, not {saved}")
 
 
+def name_box_takes_39_characters(opts):
+    typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHI"     # 45 characters
+    with GameRun(opts) as run:
+        run.start()
+        run.wait_screen("menu")
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.retype_name(0, "Player1", typed)
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.key("Escape")
+        check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
+        saved = run.config().get("startup", {}).get("p1name")
+        check(saved == typed[:39], f"45 typed characters were saved as {saved!r}")
+
+
 def stored_values_come_back_in_range(opts):
     long_name = "abcdefghijklmnopqrstuvwxyz" * 2 + "ABCDEFGH"     # 60 letters
     config = ("[startup]\n"
@@ -110,6 +130,7 @@ def stored_non_windowed_mode_is_tried_first(opts):
 if __name__ == "__main__":
     sys.exit(main([
         ("set-up choices and sound survive a restart", choices_survive_a_restart),
+        ("a name box takes at most 39 characters", name_box_takes_39_characters),
         ("stored values come back in range", stored_values_come_back_in_range),
         ("a stored windowed = 0 opens the non-windowed mode", stored_non_windowed_mode_is_tried_first),
     ]))
