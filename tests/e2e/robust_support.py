@@ -121,6 +121,18 @@ def proc_cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def proc_thread_ticks(pid):
+    """{thread id: utime + stime in clock ticks} of every thread of a
+    process; the main thread's id is the process id."""
+    found = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            found[int(tid)] = proc_cpu_ticks(f"{pid}/task/{tid}")
+        except OSError:
+            pass            # the thread ended meanwhile
+    return found
+
+
 def proc_fds(pid):
     """{descriptor: what it points at} of a process."""
     base = f"/proc/{pid}/fd"
@@ -323,6 +335,8 @@ class FastX:
         x.XFlush.argtypes = [ctypes.c_void_p]
         x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         x.XSetErrorHandler.restype = ctypes.c_void_p
         x.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
         t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -354,10 +368,14 @@ class FastX:
         self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
         self.x11.XFlush(self.display)
 
-    def grab(self, win, width=e2e.SCREEN_W, height=e2e.SCREEN_H):
-        """The window's pixels as raw bytes, or None after an X error."""
+    def root(self):
+        return self.x11.XDefaultRootWindow(self.display)
+
+    def grab(self, win, width=e2e.SCREEN_W, height=e2e.SCREEN_H, x=0, y=0):
+        """A window's pixels (of the root window: what the display shows) as
+        raw bytes, or None after an X error."""
         before = self.errors
-        img = self.x11.XGetImage(self.display, win, 0, 0, width, height,
+        img = self.x11.XGetImage(self.display, win, x, y, width, height,
                                  self.ALL_PLANES, self.ZPIXMAP)
         self.x11.XSync(self.display, 0)
         if not img or self.errors != before:

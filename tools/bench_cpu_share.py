@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Benchmark: the game's share of one processor core on each screen.
+
+Each run starts the real game and, on each screen in turn, reads the
+process's user and system time (/proc/<pid>/stat) over --seconds while
+nobody touches anything: the main menu, the "Picture saved" alert over it,
+the instructions, the set-up screen, the game screen with a person to move,
+and the game screen while two computers play. Prints the median of the runs
+for each. A screen that waits for the player may take at most 2% of a core
+(--limit); the script ends with status 1 when one takes more. Runs on a
+private Xvfb unless --display is given.
+
+    python3 tools/bench_cpu_share.py --runs 3 --seconds 5
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+
+import tarnowen_e2e as e2e                                # noqa: E402
+from robust_support import (CLOCK_TICKS, PrivateDisplay, RobustRun,  # noqa: E402
+                            proc_thread_ticks)
+
+# (name, True when the screen only waits for the player)
+STATES = [
+    ("main menu", True),
+    ("alert over the main menu", True),
+    ("instructions", True),
+    ("set-up screen", True),
+    ("game, a person to move", True),
+    ("game, two computers playing", False),
+]
+HUMANS = b"[startup]\np1type = 0\np2type = 0\np1name = Ann\np2name = Bob\n"
+
+
+def options():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--binary", default=os.path.join(TOP, "build", "tarnowen", "tarnowen"))
+    p.add_argument("--data", default=os.path.join(TOP, "data"))
+    p.add_argument("--runs", type=int, default=3)
+    p.add_argument("--seconds", type=float, default=5, help="length of each reading")
+    p.add_argument("--limit", type=float, default=2.0,
+                   help="most percent of a core a waiting screen may take (default 2)")
+    p.add_argument("--display", help="use this X display instead of a private Xvfb")
+    p.add_argument("--tools")
+    return p.parse_args()
+
+
+def share(run, seconds):
+    """Percent of one core the game used over the next `seconds`: the whole
+    process, and its main thread (the game's own code: the dialog loop and
+    everything it calls) apart from the library's timer and background
+    threads."""
+    run.park_pointer()
+    time.sleep(1)                       # let the screen finish drawing
+    pid = run.proc.pid
+    t0, c0, th0 = time.monotonic(), run.cpu_ticks(), proc_thread_ticks(pid)
+    time.sleep(seconds)
+    t1, c1, th1 = time.monotonic(), run.cpu_ticks(), proc_thread_ticks(pid)
+    percent = 100.0 / CLOCK_TICKS / (t1 - t0)
+    return Share((c1 - c0) * percent, (th1.get(pid, 0) - th0.get(pid, 0)) * percent)
+
+
+class Share:
+    def __init__(self, process, main_thread):
+        self.process = process
+        self.main = main_thread
+
+    def __str__(self):
+        return f"{self.process:.1f}% (main thread {self.main:.1f}%)"
+
+
+def one_run(opts):
+    found = {}
+    with RobustRun(opts, config_bytes=HUMANS) as run:
+        run.start()
+        run.wait_screen("menu")
+        found["main menu"] = share(run, opts.seconds)
+
+        run.key("F10")
+        e2e.wait_for(lambda: run.has_text(run.grab(), "Picture saved", e2e.ALERT_BOX), 10,
+                     "the Picture saved alert")
+        found["alert over the main menu"] = share(run, opts.seconds)
+        run.key("o")
+        run.wait_screen("menu")
+
+        run.click(*e2e.MENU_INSTRUCTIONS)
+        run.wait_screen("instructions")
+        found["instructions"] = share(run, opts.seconds)
+        run.key("Escape")
+        run.wait_screen("menu")
+
+        run.click(*e2e.MENU_START)
+        run.wait_screen("login")
+        found["set-up screen"] = share(run, opts.seconds)
+        run.click(*e2e.LOGIN_PLAY)
+        run.wait_screen("game")
+        found["game, a person to move"] = share(run, opts.seconds)
+        run.key("Escape")
+        run.wait_screen("menu")
+
+        # Both seats to the computer on the set-up screen's lists.
+        run.click(*e2e.MENU_START)
+        run.wait_screen("login")
+        for seat in (0, 1):
+            run.click(*e2e.list_entry(seat, 1))
+        run.click(*e2e.LOGIN_PLAY)
+        run.wait_screen("game")
+        board = run.reference().board(run.grab())
+        found["game, two computers playing"] = share(run, opts.seconds)
+        e2e.check(run.reference().board(run.grab()) != board, "the computers did not play")
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.key("Escape")
+        e2e.check(run.finish() == 0, "the game did not end cleanly")
+    return found
+
+
+def bench(opts):
+    runs = []
+    for i in range(opts.runs):
+        runs.append(one_run(opts))
+        print(f"run {i + 1}: " + ", ".join(f"{k} {v}" for k, v in runs[-1].items()),
+              flush=True)
+    print(f"\npercent of one core, median of {len(runs)} runs of {opts.seconds:g} s:")
+    print(f"  {'':32} {'process':>8} {'main thread':>12}")
+    over = []
+    for name, waiting in STATES:
+        median = statistics.median(r[name].process for r in runs)
+        main_thread = statistics.median(r[name].main for r in runs)
+        mark = ""
+        if waiting and median > opts.limit:
+            over.append(name)
+            mark = f"  over the {opts.limit:g}% limit"
+        print(f"  {name:32} {median:7.1f}% {main_thread:11.1f}%{mark}")
+    for name in over:
+        print(f"FAULT: {name} takes more than {opts.limit:g}% of a core while waiting")
+    return 1 if over else 0
+
+
+def main():
+    opts = options()
+    if opts.display:
+        os.environ["DISPLAY"] = opts.display
+        return bench(opts)
+    with PrivateDisplay() as display:
+        os.environ["DISPLAY"] = display.name
+        return bench(opts)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Benchmark: time from starting the game to its main menu being shown.
+
+A first run finds where the game's window stands on the display and what
+the finished main menu looks like there. Each timed run then starts the
+game from a fresh directory (no configuration file, as at a first start)
+and reads that part of the display every millisecond until it shows the
+finished menu; the time from the start of the process to that picture is
+the figure. Prints every run and the median, and quits each run with Esc.
+Runs on a private Xvfb unless --display is given.
+
+    python3 tools/bench_startup.py --runs 15
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+
+import tarnowen_e2e as e2e                            # noqa: E402
+from robust_support import FastX, PrivateDisplay, RobustRun  # noqa: E402
+
+
+def options():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--binary", default=os.path.join(TOP, "build", "tarnowen", "tarnowen"))
+    p.add_argument("--data", default=os.path.join(TOP, "data"))
+    p.add_argument("--runs", type=int, default=11)
+    p.add_argument("--display", help="use this X display instead of a private Xvfb")
+    p.add_argument("--tools")
+    return p.parse_args()
+
+
+def finished_menu(opts, x):
+    """Where the window stands and the raw picture of the settled menu."""
+    with RobustRun(opts) as run:
+        run.start()
+        run.wait_screen("menu")
+        run.settle()
+        left, top, _, _ = e2e.window_geometry(run.win)
+        picture = x.grab(x.root(), x=left, y=top)
+        run.key("Escape")
+        run.finish()
+    return (left, top), picture
+
+
+def one_start(opts, x, where, menu):
+    with RobustRun(opts) as run:
+        started = time.monotonic()
+        run.start(wait_window=False)
+        while x.grab(x.root(), x=where[0], y=where[1]) != menu:
+            e2e.check(run.alive(), f"the game ended (status {run.proc.returncode})")
+            e2e.check(time.monotonic() - started < 30, "no menu within 30 s")
+            time.sleep(0.001)
+        seconds = time.monotonic() - started
+        run.win = run.game_window()
+        run.key("Escape")
+        run.finish()
+    return seconds
+
+
+def bench(opts):
+    x = FastX()
+    try:
+        where, menu = finished_menu(opts, x)
+        times = []
+        for i in range(opts.runs):
+            times.append(one_start(opts, x, where, menu))
+            print(f"run {i + 1}: {times[-1] * 1000:.0f} ms", flush=True)
+    finally:
+        x.close()
+    print(f"\nstart to main menu shown, {len(times)} runs: median "
+          f"{statistics.median(times) * 1000:.0f} ms (fastest {min(times) * 1000:.0f}, "
+          f"slowest {max(times) * 1000:.0f})")
+    return 0
+
+
+def main():
+    opts = options()
+    if opts.display:
+        os.environ["DISPLAY"] = opts.display
+        return bench(opts)
+    with PrivateDisplay() as display:
+        os.environ["DISPLAY"] = display.name
+        return bench(opts)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
