@@ -17,7 +17,7 @@ import time
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 from tarnowen_e2e import (LOGIN_PLAY, MENU_INSTRUCTIONS_BOX, MENU_START, GameRun,  # noqa: E402
-                          check, tile_centre, write_png)
+                          check, hold_display, tile_centre, write_png)
 
 CONFIG = "[startup]\np1name = Ann\np1type = 0\np2name = CPU\np2type = 1\n"
 
@@ -81,6 +81,7 @@ def main():
     opts = p.parse_args()
     os.makedirs(opts.out, exist_ok=True)
     xvfb = None if os.environ.get("DISPLAY") else start_xvfb()
+    held = hold_display()       # noqa: F841 (no server reset between runs)
     try:
         with GameRun(opts, config=CONFIG) as run:
             shots = Shooter(run, opts.out)

@@ -21,6 +21,7 @@ with the game killed.
 """
 
 import argparse
+import ctypes
 import os
 import re
 import shutil
@@ -351,8 +352,14 @@ def find_text(image, font, text, box=None):
 # ----------------------------------------------------------------------- X
 
 def run_tool(args, timeout=10, check_rc=True):
-    r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       timeout=timeout)
+    for _ in range(20):
+        r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=timeout)
+        # An X server resets when its last client leaves and refuses
+        # connections for that moment (see hold_display).
+        if b"open display" not in r.stderr.lower():
+            break
+        time.sleep(0.2)
     if check_rc and r.returncode != 0:
         raise E2EFailure(f"{' '.join(args)} failed: {r.stderr.decode(errors='replace')}")
     return r.stdout.decode(errors="replace")
@@ -1004,6 +1011,20 @@ class KnownFault:
         self.why = why
 
 
+def hold_display():
+    """Keeps a connection to the X server open for the whole test: a server
+    started without -noreset resets each time its last client leaves, and
+    a program connecting in that moment (the game, xdotool) cannot open the
+    display. Gives the connection (None when libX11 cannot be loaded)."""
+    try:
+        x11 = ctypes.CDLL("libX11.so.6")
+    except OSError:
+        return None
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    return x11.XOpenDisplay(None)
+
+
 def main(cases):
     """Runs the cases, (name, function) or (name, function, KnownFault), in
     order; prints each one's time; exit status 1 when any failed."""
@@ -1011,6 +1032,7 @@ def main(cases):
     if not os.environ.get("DISPLAY"):
         print("no DISPLAY: the end-to-end tests need an X display")
         return 1
+    held = hold_display()      # noqa: F841 (kept open until the process ends)
     failed = 0
     total = time.monotonic()
     for name, fn, *mark in cases:
