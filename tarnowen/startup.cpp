@@ -176,16 +176,16 @@ const char *font_file_fault(const char *file)
       fault = "it must hold two fonts";
    for (long i = 0; !fault && i < count; i++) {
       long type = in.be32();
-      while (in.ok() && type == DAT_PROPERTY) {
+      bool properties_sound = true;
+      while (properties_sound && in.ok() && type == DAT_PROPERTY) {
          in.be32();                                  // the property's name
          const long size = in.be32();
-         if (size < 0 || !in.skip(size))
-            break;
+         properties_sound = size >= 0 && in.skip(size);
          type = in.be32();
       }
       const long stored = in.be32();
       const long expanded = in.be32();              // negative: compressed
-      if (!in.ok() || stored < 0)
+      if (!in.ok() || !properties_sound || stored < 0)
          fault = "cut short or damaged";
       else if (i < 2 && type != DAT_FONT)
          fault = "it must hold two fonts";
