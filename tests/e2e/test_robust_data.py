@@ -128,6 +128,8 @@ def damages(opts, name):
              datafile([font_with(fonts[0], first_glyph=(65535, 65535)), fonts[1]])),
             ("a range of 2,000 million characters",
              datafile([fonts[0], font_with(fonts[1], last_char=0x7FFFFFFF)])),
+            ("a property claiming 4 GB",
+             datafile([b"propNAME" + struct.pack(">I", 0xFFFFFFF0) + b"x" + fonts[0], fonts[1]])),
             ("an object claiming 4 GB", datafile([datafile_object(b"FONT", b"")[:4]
                                                  + struct.pack(">II", 0xFFFFFFF0, 0xFFFFFFF0)])),
         ]
