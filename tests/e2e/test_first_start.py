@@ -3,7 +3,6 @@ with its defaults, and a person's first move on the board."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_START, BOARD_X, BOARD_Y, TILE,
