@@ -20,39 +20,12 @@
 
 namespace {
 
-int no_install_int(void (*)(void), int) { return 0; }
-void no_remove_int(void (*)(void)) {}
-
-int untouched()
-{
-   return makecol(1, 2, 3);
-}
-
-::testing::AssertionResult same_pixels(BITMAP *got, BITMAP *want)
-{
-   int mismatches = 0;
-   std::ostringstream bad;
-   for (int y = 0; y < want->h; y++) {
-      for (int x = 0; x < want->w; x++) {
-         if (getpixel(got, x, y) == getpixel(want, x, y))
-            continue;
-         if (mismatches++ < 6)
-            bad << " (" << x << ", " << y << ") is " << std::hex << rgb_at(got, x, y) << " not "
-                << rgb_at(want, x, y) << std::dec << ";";
-      }
-   }
-   if (mismatches)
-      return ::testing::AssertionFailure() << mismatches << " pixels differ:" << bad.str();
-   return ::testing::AssertionSuccess();
-}
-
 class TextWidgets : public ::testing::Test {
 protected:
    static void SetUpTestSuite()
    {
       ensure_allegro(32);
-      abeos_install_int = no_install_int;
-      abeos_remove_int = no_remove_int;
+      use_no_theme_timer();
       abeos_init();
    }
 

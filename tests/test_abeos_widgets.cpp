@@ -12,33 +12,6 @@
 
 namespace {
 
-int no_install_int(void (*)(void), int) { return 0; }
-void no_remove_int(void (*)(void)) {}
-
-// The colour a bitmap starts with: anything still this colour was not drawn.
-int untouched()
-{
-   return makecol(1, 2, 3);
-}
-
-::testing::AssertionResult same_pixels(BITMAP *got, BITMAP *want)
-{
-   int mismatches = 0;
-   std::ostringstream bad;
-   for (int y = 0; y < want->h; y++) {
-      for (int x = 0; x < want->w; x++) {
-         if (getpixel(got, x, y) == getpixel(want, x, y))
-            continue;
-         if (mismatches++ < 6)
-            bad << " (" << x << ", " << y << ") is " << std::hex << rgb_at(got, x, y) << " not "
-                << rgb_at(want, x, y) << std::dec << ";";
-      }
-   }
-   if (mismatches)
-      return ::testing::AssertionFailure() << mismatches << " pixels differ:" << bad.str();
-   return ::testing::AssertionSuccess();
-}
-
 bool is_untouched(BITMAP *bmp)
 {
    for (int y = 0; y < bmp->h; y++)
@@ -53,8 +26,7 @@ protected:
    static void SetUpTestSuite()
    {
       ensure_allegro(32);
-      abeos_install_int = no_install_int;
-      abeos_remove_int = no_remove_int;
+      use_no_theme_timer();
       abeos_init();
    }
 

@@ -16,16 +16,7 @@
 
 namespace {
 
-int no_install_int(void (*)(void), int) { return 0; }
-void no_remove_int(void (*)(void)) {}
-
 using Legend = std::map<char, int>;   // picture character -> colour value
-
-// The colour the bitmap starts with: anything still this colour was not drawn.
-int untouched()
-{
-   return makecol(1, 2, 3);
-}
 
 // Compares the picture, placed with its top-left at (ox, oy), against bmp.
 // "." must be untouched, "?" is not checked.
@@ -62,15 +53,6 @@ int untouched()
       }
    }
    return ::testing::AssertionSuccess();
-}
-
-bool same_pixels(BITMAP *a, BITMAP *b)
-{
-   for (int y = 0; y < a->h; y++)
-      for (int x = 0; x < a->w; x++)
-         if (getpixel(a, x, y) != getpixel(b, x, y))
-            return false;
-   return true;
 }
 
 bool is_untouched(BITMAP *bmp)
@@ -135,8 +117,7 @@ protected:
    void SetUp() override
    {
       ensure_allegro(32);
-      abeos_install_int = no_install_int;
-      abeos_remove_int = no_remove_int;
+      use_no_theme_timer();
       agup_init(abeos_theme);
    }
    void TearDown() override { agup_shutdown(); }

@@ -4,6 +4,7 @@
 #define TESTS_SUPPORT_ALLEGRO_ENV_H
 
 #include <allegro.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -43,5 +44,18 @@ private:
 
 // RGB of a pixel of a 32-bit bitmap as 0xRRGGBB.
 int rgb_at(BITMAP *bmp, int x, int y);
+
+// The colour a test bitmap starts with: anything still this colour was not drawn.
+int untouched();
+
+// Compares two bitmaps of one size pixel by pixel, naming the first pixels
+// that differ.
+::testing::AssertionResult same_pixels(BITMAP *got, BITMAP *want);
+
+// Stand-ins for the theme's blink timer: without a display the library has
+// no timer driver, so the theme is installed with these in its timer seam.
+int no_install_int(void (*proc)(void), int speed);
+void no_remove_int(void (*proc)(void));
+void use_no_theme_timer();
 
 #endif
