@@ -115,7 +115,7 @@ CASES = [
     Case("empty names", b"[startup]\np1name =\np2name = \n\n" + SCORES),
     Case("a 1,000-byte section name and key",
          b"[" + b"s" * 1000 + b"]\n" + b"k" * 1000 + b" = 1\n\n" + SCORES
-         + b"k" * 1000 + b"points = 5\n"),
+         + b"k" * 1000 + b"points = 5\n", tallies={**TALLIES, b"k" * 1000 + b"points": 5}),
     Case("tally keys with invalid UTF-8 and control characters",
          SCORES + b"\xff\xfepoints = 2\n\x01\x02loses = 3\n"),
     Case("broken headers", b"[\n]\n[startup\n[]\n[[startup]]\n\n" + SCORES),
