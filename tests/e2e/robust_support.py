@@ -18,7 +18,6 @@ import ctypes
 import multiprocessing
 import os
 import queue
-import shutil
 import signal
 import subprocess
 import sys
@@ -36,8 +35,6 @@ MENU_BUTTON_PICTURES = {
     "windowed": (e2e.MENU_WINDOWED_BOX, ("window", "fullscreen")),
     "sound": (e2e.MENU_SOUND_BOX, ("soundsoff", "soundson")),
 }
-
-NAME_FIELD_BYTES = 40   # a seat's name field, terminator included
 
 
 def sanitizer_report(text):
@@ -514,7 +511,3 @@ def _print_result(r):
 def check_all(results):
     failed = [r.name for r in results if r.error]
     check(not failed, f"{len(failed)} of {len(results)} cases failed: {', '.join(failed)}")
-
-
-def have_tool(name):
-    return shutil.which(name) is not None
