@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev \
-   xvfb xauth xdotool x11-utils python3
+   xvfb xauth xdotool x11-utils x11-apps libxtst6 e2fsprogs python3
 
 build_tree "$TOP/build"
 
