@@ -23,8 +23,8 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
 import tarnowen_e2e as e2e                                # noqa: E402
-from robust_support import (CLOCK_TICKS, PrivateDisplay, RobustRun,  # noqa: E402
-                            proc_thread_ticks)
+from robust_support import (CLOCK_TICKS, RobustRun, proc_thread_ticks,  # noqa: E402
+                            run_on_display)
 
 # (name, True when the screen only waits for the player)
 STATES = [
@@ -145,12 +145,7 @@ def bench(opts):
 
 def main():
     opts = options()
-    if opts.display:
-        os.environ["DISPLAY"] = opts.display
-        return bench(opts)
-    with PrivateDisplay() as display:
-        os.environ["DISPLAY"] = display.name
-        return bench(opts)
+    return run_on_display(opts.display, lambda: bench(opts))
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
 import tarnowen_e2e as e2e                            # noqa: E402
-from robust_support import FastX, PrivateDisplay, RobustRun  # noqa: E402
+from robust_support import FastX, RobustRun, run_on_display  # noqa: E402
 
 
 def options():
@@ -81,12 +81,7 @@ def bench(opts):
 
 def main():
     opts = options()
-    if opts.display:
-        os.environ["DISPLAY"] = opts.display
-        return bench(opts)
-    with PrivateDisplay() as display:
-        os.environ["DISPLAY"] = display.name
-        return bench(opts)
+    return run_on_display(opts.display, lambda: bench(opts))
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
 import tarnowen_e2e as e2e                                    # noqa: E402
-from robust_support import PrivateDisplay, RobustRun, config_int, parse_config_bytes  # noqa: E402
+from robust_support import RobustRun, config_int, parse_config_bytes, run_on_display  # noqa: E402
 
 CONFIG = b"[startup]\np1type = 1\np2type = 1\np1name = CPU\np2name = CPU\n"
 
@@ -133,12 +133,7 @@ def soak(opts):
 
 def main():
     opts = options()
-    if opts.display:
-        os.environ["DISPLAY"] = opts.display
-        return soak(opts)
-    with PrivateDisplay() as display:
-        os.environ["DISPLAY"] = display.name
-        return soak(opts)
+    return run_on_display(opts.display, lambda: soak(opts))
 
 
 if __name__ == "__main__":

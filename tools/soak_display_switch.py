@@ -22,7 +22,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
 import tarnowen_e2e as e2e                        # noqa: E402
-from robust_support import PrivateDisplay, RobustRun  # noqa: E402
+from robust_support import RobustRun, run_on_display  # noqa: E402
 
 # The picture each mode's button shows: the mode a click switches to.
 OFFERED = {1: "fullscreen", 0: "window"}
@@ -103,12 +103,7 @@ def soak(opts):
 
 def main():
     opts = options()
-    if opts.display:
-        os.environ["DISPLAY"] = opts.display
-        return soak(opts)
-    with PrivateDisplay() as display:
-        os.environ["DISPLAY"] = display.name
-        return soak(opts)
+    return run_on_display(opts.display, lambda: soak(opts))
 
 
 if __name__ == "__main__":

@@ -511,3 +511,14 @@ def _print_result(r):
 def check_all(results):
     failed = [r.name for r in results if r.error]
     check(not failed, f"{len(failed)} of {len(results)} cases failed: {', '.join(failed)}")
+
+
+def run_on_display(display, fn):
+    """Runs fn() on the X display named, or on a private Xvfb when none is;
+    gives fn's result. The entry of the soak and benchmark scripts."""
+    if display:
+        os.environ["DISPLAY"] = display
+        return fn()
+    with PrivateDisplay() as private:
+        os.environ["DISPLAY"] = private.name
+        return fn()
