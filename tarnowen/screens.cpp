@@ -5,6 +5,7 @@
 #include "agup/agup.h"
 #include "tarnowen/commands.h"
 #include "tarnowen/game_widgets.h"
+#include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"
@@ -106,7 +107,9 @@ int run_dialog(DIALOG *dialog, int focus)
    enable_hardware_cursor();
    show_mouse(screen);
    DIALOG_PLAYER *p = init_dialog(dialog, focus);
-   while (update_dialog(p))
+   // A request to quit from outside (close button, signal) ends the dialog
+   // between two passes; no object closed it, so the result is -1.
+   while (!quit_requested() && update_dialog(p))
       rest(DIALOG_PASS_REST_MS);
    return shutdown_dialog(p);
 }
@@ -270,6 +273,10 @@ void run_screen_flow(void)
 {
    SCREEN next = SCREEN_MENU;
    for (;;) {
+      // Checked after every screen: a screen's own ending (a finished
+      // game's record) happens first, then the request is honoured.
+      if (quit_requested())
+         quit_game();
       switch (next) {
       case SCREEN_MENU: next = menu_screen(); break;
       case SCREEN_LOGIN: next = login_screen(); break;
