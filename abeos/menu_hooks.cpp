@@ -46,7 +46,7 @@ void draw_pending_frame(int bar)
 {
    if (menu_done != FRAME_PENDING)
       return;
-   beos_box(screen, last_x, last_y, last_w, last_h, 0, bar ? BEOS_MENU_BAR : BEOS_MENU, nullptr);
+   beos_box(gui_get_screen(), last_x, last_y, last_w, last_h, 0, bar ? BEOS_MENU_BAR : BEOS_MENU, nullptr);
    menu_done = FRAME_DRAWN;
 }
 
@@ -54,28 +54,28 @@ void draw_label(MENU *m, int x, int y, int w, int h, int bar, int sel, int fg, i
 {
    char head[LABEL_SIZE];
    const char *tail = split_label(m->text, head, sizeof head);
-   gui_textout_ex(screen, head, x + 8, y + 1, fg, bg, 0);
+   gui_textout_ex(gui_get_screen(), head, x + 8, y + 1, fg, bg, 0);
    if (tail)
-      gui_textout_ex(screen, tail, x + w - gui_strlen(tail) - 10, y + 1, fg, bg, 0);
+      gui_textout_ex(gui_get_screen(), tail, x + w - gui_strlen(tail) - 10, y + 1, fg, bg, 0);
 
    // A bar opens its sub-menus downwards and shows no arrow.
    BITMAP *glyph = arrow[sel ? 1 : 0];
    if (m->child && !bar && glyph)
-      draw_sprite(screen, glyph, x + w - 12, y + h / 2 - 7);
+      draw_sprite(gui_get_screen(), glyph, x + w - 12, y + h / 2 - 7);
 }
 
 void draw_separator(int x, int y, int w)
 {
    int th = text_height(font);
-   hline(screen, x, y + th / 2 - 1, x + w - 1, menu[4]);
-   hline(screen, x, y + th / 2, x + w - 1, menu[1]);
+   hline(gui_get_screen(), x, y + th / 2 - 1, x + w - 1, menu[4]);
+   hline(gui_get_screen(), x, y + th / 2, x + w - 1, menu[1]);
 }
 
 void draw_check_mark(int x, int y, int color)
 {
    int th = text_height(font);
-   line(screen, x + 1, y + th / 2 + 1, x + 3, y + th + 1, color);
-   line(screen, x + 3, y + th + 1, x + 6, y + 2, color);
+   line(gui_get_screen(), x + 1, y + th / 2 + 1, x + 3, y + th + 1, color);
+   line(gui_get_screen(), x + 3, y + th + 1, x + 6, y + 2, color);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ void abeos_draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel)
       bg = menu[2];
    }
 
-   rectfill(screen, x, y, x + w - 1, y + h - 1, bg);
+   rectfill(gui_get_screen(), x, y, x + w - 1, y + h - 1, bg);
    if (ugetc(m->text) != 0)
       draw_label(m, x, y, w, h, bar, sel, fg, bg);
    else

@@ -94,15 +94,15 @@ void draw_edit(DIALOG *d)
       last = d->d2;
    }
 
-   rectfill(screen, d->x + 2, d->y + 2, d->x + W - 3, d->y + th + 3, white);
+   rectfill(gui_get_screen(), d->x + 2, d->y + 2, d->x + W - 3, d->y + th + 3, white);
 
    char buf[CHAR_BUFFER_SIZE];
    x = 4;
    for (int p = first; p <= last; p++) {
       int cw = put_char(buf, s, p, l);
-      textout_ex(screen, font, buf, d->x + x, d->y + 4, color, -1);
+      textout_ex(gui_get_screen(), font, buf, d->x + x, d->y + 4, color, -1);
       if (p == d->d2 && (d->flags & D_GOTFOCUS) && abeos_time_toggle)
-         vline(screen, d->x + x - 1, d->y + 3, d->y + th + 3, abeos_fg_color);
+         vline(gui_get_screen(), d->x + x - 1, d->y + 3, d->y + th + 3, abeos_fg_color);
       x += cw;
       // The next character is estimated by the width of this one.
       if (x + cw > W - 4)
@@ -110,7 +110,7 @@ void draw_edit(DIALOG *d)
    }
 
    // The frame has the height of one line of text, whatever the object's h.
-   beos_box(screen, d->x, d->y, W, th + 8, d->flags, BEOS_EDIT, nullptr);
+   beos_box(gui_get_screen(), d->x, d->y, W, th + 8, d->flags, BEOS_EDIT, nullptr);
 }
 
 bool is_marked(const DIALOG *d, int k)
@@ -149,27 +149,27 @@ void draw_list(DIALOG *d)
       const int k = d->d2 + i;
       const int y = d->y + th * i + 2;
       if (k < 0 || k >= n) {
-         rectfill(screen, d->x + 2, y, right, y + th - 1, normal[0]);
+         rectfill(gui_get_screen(), d->x + 2, y, right, y + th - 1, normal[0]);
          continue;
       }
       const int bg = is_marked(d, k) ? normal[3] : normal[0];
       const char *text = callback(k, nullptr);
       ustrzcpy(item, sizeof item, text ? text : "");
-      rectfill(screen, d->x + 2, y, d->x + 9, y + th - 1, bg);
+      rectfill(gui_get_screen(), d->x + 2, y, d->x + 9, y + th - 1, bg);
       const int width = shorten_to(item, limit);
-      textout_ex(screen, font, item, d->x + 10, y, abeos_fg_color, bg);
+      textout_ex(gui_get_screen(), font, item, d->x + 10, y, abeos_fg_color, bg);
       if (d->x + 10 + width <= right)
-         rectfill(screen, d->x + 10 + width, y, right, y + th - 1, bg);
+         rectfill(gui_get_screen(), d->x + 10 + width, y, right, y + th - 1, bg);
    }
 
    const int top = d->y + th * std::max(rows, 0) + 2;
    if (top <= d->y + d->h - 4)
-      rectfill(screen, d->x + 2, top, right, d->y + d->h - 4, normal[0]);
+      rectfill(gui_get_screen(), d->x + 2, top, right, d->y + d->h - 4, normal[0]);
 
    // A list too low for one row still answers a visible count of 0, so the
    // scroll bar never divides by an empty list.
    BEOS_RANGE range = { n, std::max(rows, 0), d->d2 };
-   beos_box(screen, d->x, d->y, d->w, d->h, d->flags, BEOS_LIST, &range);
+   beos_box(gui_get_screen(), d->x, d->y, d->w, d->h, d->flags, BEOS_LIST, &range);
 }
 
 // The widest piece the library's text box layout must place on one line:
@@ -231,11 +231,11 @@ void draw_textbox(DIALOG *d)
                     abeos_fg_color, white, abeos_mg_color);
    } else {
       // Too narrow to lay out a line: show an empty box rather than hang.
-      rectfill(screen, d->x + 2, d->y + 2, d->x + d->w - 3, d->y + d->h - 3, white);
+      rectfill(gui_get_screen(), d->x + 2, d->y + 2, d->x + d->w - 3, d->y + d->h - 3, white);
    }
 
    BEOS_RANGE range = { d->d1, std::max(rows, 0), d->d2 };
-   beos_box(screen, d->x, d->y, d->w, d->h, d->flags, BEOS_LIST, &range);
+   beos_box(gui_get_screen(), d->x, d->y, d->w, d->h, d->flags, BEOS_LIST, &range);
 }
 
 }  // namespace

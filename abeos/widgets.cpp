@@ -9,7 +9,7 @@ namespace {
 // rectangle and flags word, one kind, one record.
 void draw_object(DIALOG *d, int kind, void *record)
 {
-   beos_box(screen, d->x, d->y, d->w, d->h, d->flags, kind, record);
+   beos_box(gui_get_screen(), d->x, d->y, d->w, d->h, d->flags, kind, record);
 }
 
 // A label drawn in a box: button, check box and radio button.
@@ -98,7 +98,7 @@ int d_abeos_icon_proc(int msg, DIALOG *d, int c)
    if (msg != MSG_DRAW)
       return d_abeos_button_proc(msg, d, c);
    draw_object(d, BEOS_BUTTON, nullptr);
-   stretch_sprite(screen, static_cast<BITMAP *>(d->dp), d->x + 2, d->y + 2, d->w - 4, d->h - 4);
+   stretch_sprite(gui_get_screen(), static_cast<BITMAP *>(d->dp), d->x + 2, d->y + 2, d->w - 4, d->h - 4);
    return D_O_K;
 }
 

@@ -23,10 +23,12 @@ constexpr int DISPLAY_H = 200;
 
 char no_label[] = "";   // a picture button's text: the themed button draws none
 
-// The visible screen. Without a graphics driver (a memory bitmap standing in
-// for the screen) the bitmap's own size is all there is.
-int visible_width() { return gfx_driver ? SCREEN_W : screen->w; }
-int visible_height() { return gfx_driver ? SCREEN_H : screen->h; }
+// The visible part of what the game draws on: the screen, or the canvas
+// when the picture is shown enlarged. Without a graphics driver (a memory
+// bitmap standing in for the screen) the bitmap's own size is all there is.
+bool is_the_display(BITMAP *b) { return b == screen && gfx_driver; }
+int visible_width(BITMAP *b) { return is_the_display(b) ? SCREEN_W : b->w; }
+int visible_height(BITMAP *b) { return is_the_display(b) ? SCREEN_H : b->h; }
 
 bool file_exists(const char *name)
 {
@@ -75,7 +77,8 @@ bool set_display(int card)
 
 int take_screenshot(void)
 {
-   BITMAP *shot = create_sub_bitmap(screen, 0, 0, visible_width(), visible_height());
+   BITMAP *drawn_on = gui_get_screen();
+   BITMAP *shot = create_sub_bitmap(drawn_on, 0, 0, visible_width(drawn_on), visible_height(drawn_on));
    char name[32];
    first_free_screenshot_name(name, sizeof name);
    if (!shot) {
@@ -130,7 +133,7 @@ int d_image_press_button_proc(int msg, DIALOG *d, int c)
       x++;
       y++;
    }
-   draw_sprite(screen, picture, x, y);
+   draw_sprite(gui_get_screen(), picture, x, y);
    return D_O_K;
 }
 

@@ -38,16 +38,16 @@ void draw_cell(const DIALOG *d, int row, int column)
    const int cover = spoofed_mf[row][column];
 
    if (cover == COVER_HIDDEN) {
-      draw_sprite(screen, water_tile(), px, py);
+      draw_sprite(gui_get_screen(), water_tile(), px, py);
       return;
    }
 
    // A flag goes straight over what the cell showed while covered, so its
    // transparent parts keep the water (or the cleared background) visible.
    if (shows_block(value))
-      draw_sprite(screen, block_tile(), px, py);
+      draw_sprite(gui_get_screen(), block_tile(), px, py);
    else if (value == CELL_MINE)
-      draw_sprite(screen, flags_bmps[cover - COVER_FLAG_BASE], px, py);
+      draw_sprite(gui_get_screen(), flags_bmps[cover - COVER_FLAG_BASE], px, py);
 
    if (!shows_number(value))
       return;
@@ -55,7 +55,7 @@ void draw_cell(const DIALOG *d, int row, int column)
    // exactly that wide, and a shown number is always a single digit.
    const int tx = px + water_tile()->w / 2 - text_length(default_font, " ") / 2;
    const int ty = py + water_tile()->h / 2 - text_height(default_font) / 2;
-   textprintf_ex(screen, default_font, tx, ty, NUMBER_COLOR, TRANSPARENT, "%d", value - 1);
+   textprintf_ex(gui_get_screen(), default_font, tx, ty, NUMBER_COLOR, TRANSPARENT, "%d", value - 1);
 }
 
 void draw_board(const DIALOG *d)
@@ -72,8 +72,9 @@ bool cell_is_hit(const DIALOG *d, int row, int column)
 {
    const int px = cell_left(d, column);
    const int py = cell_top(d, row);
-   return mouse_x > px && mouse_y > py
-       && mouse_x <= px + water_tile()->w && mouse_y <= py + water_tile()->h;
+   const int x = gui_mouse_x();
+   const int y = gui_mouse_y();
+   return x > px && y > py && x <= px + water_tile()->w && y <= py + water_tile()->h;
 }
 
 void person_move(DIALOG *d)
@@ -102,8 +103,8 @@ void draw_panel(const DIALOG *d)
    const int x = d->x;
    const int y = d->y;
 
-   draw_sprite(screen, blue, x + 5, y + 2);
-   draw_sprite(screen, red, x + 5, y + bh + 12);
+   draw_sprite(gui_get_screen(), blue, x + 5, y + 2);
+   draw_sprite(gui_get_screen(), red, x + 5, y + bh + 12);
 
    // Both seats have the same lines; the second seat's stand bh + 11 lower,
    // which takes the two boxes to be of one size.
@@ -115,13 +116,13 @@ void draw_panel(const DIALOG *d)
          {36, "Loses: %d", read_tally(player[p].name, "loses")},
          {47, "Mines: %d", player[p].mines},
       };
-      textprintf_centre_ex(screen, font, cx, top + 7, PANEL_COLOR, TRANSPARENT,
+      textprintf_centre_ex(gui_get_screen(), font, cx, top + 7, PANEL_COLOR, TRANSPARENT,
                            "%s", player[p].name);
       for (const Line &line : lines)
-         textprintf_centre_ex(screen, font, cx, top + line.offset, PANEL_COLOR, TRANSPARENT,
+         textprintf_centre_ex(gui_get_screen(), font, cx, top + line.offset, PANEL_COLOR, TRANSPARENT,
                               line.format, line.value);
       if (turn == p)
-         textprintf_centre_ex(screen, font, cx, top + 17, PANEL_COLOR, TRANSPARENT,
+         textprintf_centre_ex(gui_get_screen(), font, cx, top + 17, PANEL_COLOR, TRANSPARENT,
                               "is playing");
    }
 
@@ -129,7 +130,7 @@ void draw_panel(const DIALOG *d)
    // decoration that the panel does not redraw. It keeps the library's own
    // text mode: when that is opaque, the spaces around the number wipe out
    // the last digit of a previous, wider count.
-   textprintf_centre_ex(screen, default_font, cx, y + bh + 3, PANEL_COLOR, _textmode,
+   textprintf_centre_ex(gui_get_screen(), default_font, cx, y + bh + 3, PANEL_COLOR, _textmode,
                         " %d ", MINE_COUNT - get_unspoofed_bombs());
 }
 
@@ -195,7 +196,7 @@ int d_decoration_proc(int msg, DIALOG *d, int c)
 {
    switch (msg) {
    case MSG_DRAW:
-      draw_sprite(screen, turnbox[2], d->x, d->y);
+      draw_sprite(gui_get_screen(), turnbox[2], d->x, d->y);
       return D_O_K;
    case MSG_GAME_OVER:
       return D_CLOSE;
