@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include "abeos/abeos.h"
+#include "tarnowen/platform.h"
 
 // Colour groups of five, computed by abeos_init.
 extern int normal[5], pushed[5], highlight[5], disabled[5], disabled_pushed[5];
@@ -41,13 +42,8 @@ void plot(BITMAP *bmp, const char table[][14], const ABEOS_PAL_ENTRY *map);
 void abeos_make_glyphs(void);
 void abeos_destroy_glyphs(void);
 
-// Bitmap seam: the glyphs are made through this, which defaults to the
-// library's create_bitmap (tests make it fail).
-extern BITMAP *(*abeos_create_bitmap)(int width, int height);
-
-// Timer seam: abeos_init and abeos_shutdown install and remove the blink
-// through these, which default to the library's install_int / remove_int.
-extern int (*abeos_install_int)(void (*proc)(void), int speed);
-extern void (*abeos_remove_int)(void (*proc)(void));
+// The glyphs' bitmaps and the blink timer go through the seams
+// abeos_create_bitmap, abeos_install_int and abeos_remove_int, declared with
+// every other seam in tarnowen/platform.h.
 
 #endif

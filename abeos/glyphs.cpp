@@ -9,8 +9,6 @@ BITMAP *radio[6] = {};
 BITMAP *sliderhandle[2] = {};
 BITMAP *arrow[2] = {};
 
-BITMAP *(*abeos_create_bitmap)(int width, int height) = create_bitmap;
-
 const ABEOS_PAL_ENTRY pal[] = {
    {'`', 0, 0, 0},
    {'x', 96, 96, 96},

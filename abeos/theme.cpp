@@ -37,20 +37,6 @@ static THEME the_theme = {
 
 THEME *abeos_theme = &the_theme;
 
-// The library's install_int takes a long period; the seam takes an int.
-static int library_install_int(void (*proc)(void), int speed)
-{
-   return install_int(proc, speed);
-}
-
-static void library_remove_int(void (*proc)(void))
-{
-   remove_int(proc);
-}
-
-int (*abeos_install_int)(void (*proc)(void), int speed) = library_install_int;
-void (*abeos_remove_int)(void (*proc)(void)) = library_remove_int;
-
 namespace {
 
 constexpr int CARET_BLINK_MS = 500;

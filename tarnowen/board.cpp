@@ -1,12 +1,10 @@
 // Laying out a board: the 51 mines by the pass scheme, then the neighbour
 // counts of every other cell.
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/state.h"
 
 #include <cstdlib>
-#include <ctime>
-
-time_t (*board_clock)(time_t *) = time;
 
 namespace {
 

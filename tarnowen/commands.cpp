@@ -8,18 +8,14 @@
 #include <cstring>
 
 #include "agup/agup.h"
-#include "tarnowen/game_widgets.h"
+#include "tarnowen/assets.h"
+#include "tarnowen/failure.h"
+#include "tarnowen/platform.h"
+#include "tarnowen/settings.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 
-int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h) = set_gfx_mode;
-int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal) = save_bitmap;
-int (*game_init_theme)(void) = init_theme;
-
 namespace {
-
-constexpr int DISPLAY_W = 320;
-constexpr int DISPLAY_H = 200;
 
 char no_label[] = "";   // a picture button's text: the themed button draws none
 

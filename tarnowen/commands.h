@@ -13,14 +13,6 @@ int d_windowed_button_proc(int msg, DIALOG *d, int c);
 int d_sound_button_proc(int msg, DIALOG *d, int c);
 int windowed_change(void);
 
-// Seams of the display switch and the screenshot, defaulting to the
-// library's set_gfx_mode and save_bitmap and to start-up's init_theme (which
-// starts the theme's blink timer); tests point them elsewhere. Their alerts
-// go through game_alert (game_widgets.h).
-extern int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h);
-extern int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal);
-extern int (*game_init_theme)(void);
-
 const char *ptype_list(int index, int *list_size);
 int d_ptype_list_proc(int msg, DIALOG *d, int c);
 

@@ -1,10 +1,9 @@
 // The computer player: its choice of cell, its millisecond clock and the
 // pacing of its moves. It looks only at what a person sees: the numbers on
 // open cells and the flags around them.
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/state.h"
-
-int (*counter_install_int_ex)(void (*proc)(void), long speed) = install_int_ex;
 
 namespace {
 

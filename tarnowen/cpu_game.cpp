@@ -1,5 +1,6 @@
 #include "tarnowen/cpu_game.h"
 
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/state.h"
 

@@ -4,13 +4,11 @@
 
 #include <cstdio>
 
+#include "tarnowen/assets.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
-
-int (*game_alert)(const char *s1, const char *s2, const char *s3,
-                  const char *b1, const char *b2, int c1, int c2) = alert;
 
 namespace {
 

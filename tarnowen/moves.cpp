@@ -1,20 +1,18 @@
 // One move of either player: flagging a mine, opening a cell, flooding an
 // empty area, passing the turn and the two sounds that go with it.
+#include "tarnowen/assets.h"
 #include "tarnowen/rules.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
-
-int (*game_play_sample)(const SAMPLE *spl, int vol, int pan, int freq, int loop) = play_sample;
 
 namespace {
 
 constexpr int CELL_EMPTY = 1;  // mine_field value of a cell with no mine around
 
-// Half volume, centred, at the sample's own pitch, once.
-void play_move_sample(SAMPLE *sample)
+// Any sound setting but 0 is on.
+void play_move_sample(MoveSound sound)
 {
    if (sound_status)
-      game_play_sample(sample, 128, 128, 1000, 0);
+      play_move_sound(sound);
 }
 
 void flood_if(bool on_board, int row, int column)
@@ -68,15 +66,15 @@ int unspoof(int row, int column)
    if (value == CELL_MINE) {
       spoofed_mf[row][column] = COVER_FLAG_BASE + turn;
       player[turn].mines++;
-      play_move_sample(mine_sample);
+      play_move_sample(MoveSound::MINE);
       return 1;
    }
    if (value == CELL_EMPTY) {
       unspoof_block(row, column);
-      play_move_sample(block_sample);
+      play_move_sample(MoveSound::BLOCK);
       return 0;
    }
-   play_move_sample(block_sample);
+   play_move_sample(MoveSound::BLOCK);
    spoofed_mf[row][column] = COVER_OPEN;
    return 0;
 }

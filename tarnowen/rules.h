@@ -1,28 +1,17 @@
 // The rules of a game: laying out a board, a move with its flood fill, and
 // the computer player's choice of cell and pacing. No drawing happens here;
-// sound goes through the one seam below.
+// the sounds of a move go through the assets module (play_move_sound), and
+// the clock and timer through platform.h.
 #ifndef TARNOWEN_RULES_H
 #define TARNOWEN_RULES_H
-
-#include <allegro.h>
-
-#include <ctime>
 
 // Board generation: always called together, in this order.
 void set_rand_mine_field(void);   // seeds with time(NULL), places the 51 mines
 void organize_mine_field(void);   // every other cell: 1 + neighbouring mines
 
-// Clock seam: set_rand_mine_field seeds with board_clock(NULL), which
-// defaults to time. Tools and tests point it elsewhere to choose the seed.
-extern time_t (*board_clock)(time_t *);
-
 // One move on (row, column). 1 when it flagged a covered mine, else 0.
 int unspoof(int row, int column);
 void unspoof_block(int row, int column);
-
-// Sound seam: every sample of the rules is started through this pointer,
-// which defaults to the library's play_sample. Tests point it elsewhere.
-extern int (*game_play_sample)(const SAMPLE *spl, int vol, int pan, int freq, int loop);
 
 // The computer's choice: writes the column to *x and the row to *y.
 // Returns 1 when a cell was chosen, 0 when no covered cell is left (then
@@ -33,10 +22,6 @@ int get_random_mf_cpu_play(int x, int y, int *out_x, int *out_y);
 // The millisecond clock of the computer's pacing.
 int init_counters(void);
 void increment_cpu_time(void);
-
-// Timer seam: init_counters installs its callback through this pointer,
-// which defaults to the library's install_int_ex.
-extern int (*counter_install_int_ex)(void (*proc)(void), long speed);
 
 // The pacing rule, as the board widget carries it out.
 // True when the seat to move is the computer, has fewer than WIN_MINES flags

@@ -4,10 +4,11 @@
 
 #include "agup/agup.h"
 #include "tarnowen/commands.h"
+#include "tarnowen/assets.h"
 #include "tarnowen/game_widgets.h"
 #include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
-#include "tarnowen/startup.h"
+#include "tarnowen/settings.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
 
@@ -144,6 +145,7 @@ void prepare_instructions(void)
 {
    paint_background(instructions_dialog[INSTR_CLEAR]);
    paint_background(instructions_dialog[INSTR_PICTURE]);
+   instructions_dialog[INSTR_PICTURE].dp = instructions_picture;
    instructions_dialog[INSTR_TITLE].dp2 = big_font;
 }
 
@@ -206,16 +208,6 @@ void record_results(void)
    // Each seat is judged by its own count: the winner has 26 flags.
    for (const PLAYER &seat : player)
       add_to_tally(seat.name, seat.mines > WIN_MINES - 1 ? "points" : "loses");
-}
-
-void save_settings(void)
-{
-   set_config_int("startup", "windowed", windowed);
-   set_config_int("startup", "sound", sound_status);
-   set_config_string("startup", "p1name", player[0].name);
-   set_config_string("startup", "p2name", player[1].name);
-   set_config_int("startup", "p1type", player[0].type);
-   set_config_int("startup", "p2type", player[1].type);
 }
 
 [[noreturn]] static void quit_game(void)

@@ -59,6 +59,5 @@ void prepare_game(void);
 
 void new_board(void);
 void record_results(void);
-void save_settings(void);
 
 #endif

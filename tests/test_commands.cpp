@@ -16,9 +16,12 @@
 
 #include "agup/agup.h"
 #include "support/allegro_env.h"
+#include "tarnowen/assets.h"
 #include "tarnowen/commands.h"
 #include "tarnowen/game_widgets.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/screens.h"
+#include "tarnowen/settings.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "support/allegro_env.h"
+#include "tarnowen/assets.h"
 #include "tarnowen/game_widgets.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"

@@ -1,6 +1,8 @@
 // The rules of a game: laying out a board, a move with its flood fill, and
 // the computer player's choice of cell and its pacing. No display needed.
+#include "tarnowen/assets.h"
 #include "tarnowen/cpu_game.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"

@@ -10,7 +10,9 @@
 
 #include "agup/agup.h"
 #include "support/allegro_env.h"
+#include "tarnowen/assets.h"
 #include "tarnowen/screens.h"
+#include "tarnowen/settings.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "support/allegro_env.h"
+#include "tarnowen/assets.h"
+#include "tarnowen/settings.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 

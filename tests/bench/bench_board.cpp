@@ -1,5 +1,6 @@
 // How long laying out and numbering one board takes, and one flood of a
 // whole empty board, the widest a single move can reach.
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/state.h"
 

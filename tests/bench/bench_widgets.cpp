@@ -14,7 +14,9 @@
 #include <string>
 
 #include "support/allegro_env.h"
+#include "tarnowen/assets.h"
 #include "tarnowen/game_widgets.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/screens.h"
 #include "tarnowen/startup.h"

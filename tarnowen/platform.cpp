@@ -1,0 +1,31 @@
+// The defaults of the seams of platform.h: the library's own calls. Built as
+// a library of its own, below the theme and the game, which both use it.
+#include "tarnowen/platform.h"
+
+namespace {
+
+// The library's install_int takes a long period; the seam takes an int.
+int library_install_int(void (*proc)(void), int speed)
+{
+   return install_int(proc, speed);
+}
+
+void library_remove_int(void (*proc)(void))
+{
+   remove_int(proc);
+}
+
+}  // namespace
+
+time_t (*board_clock)(time_t *) = time;
+int (*game_play_sample)(const SAMPLE *spl, int vol, int pan, int freq, int loop) = play_sample;
+int (*counter_install_int_ex)(void (*proc)(void), long speed) = install_int_ex;
+
+int (*game_alert)(const char *s1, const char *s2, const char *s3,
+                  const char *b1, const char *b2, int c1, int c2) = alert;
+int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h) = set_gfx_mode;
+int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal) = save_bitmap;
+
+BITMAP *(*abeos_create_bitmap)(int width, int height) = create_bitmap;
+int (*abeos_install_int)(void (*proc)(void), int speed) = library_install_int;
+void (*abeos_remove_int)(void (*proc)(void)) = library_remove_int;

@@ -1,0 +1,111 @@
+// The "startup" settings table: the keys are read in the fixed order and
+// written in theirs, and every row reads back what it wrote.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/allegro_env.h"
+#include "tarnowen/settings.h"
+#include "tarnowen/state.h"
+
+namespace {
+
+// What a row's variable holds, as text, so rows of both kinds compare alike.
+std::string value_of(const SETTING &s)
+{
+   if (s.kind == SettingKind::NAME)
+      return static_cast<const char *>(s.variable);
+   return std::to_string(*static_cast<const int *>(s.variable));
+}
+
+void scramble(const SETTING &s)
+{
+   if (s.kind == SettingKind::NAME)
+      std::strcpy(static_cast<char *>(s.variable), "scrambled");
+   else
+      *static_cast<int *>(s.variable) = 12345;
+}
+
+std::vector<std::string> keys_of_section(const char *section)
+{
+   const char **names = nullptr;
+   const int n = list_config_entries(section, &names);
+   std::vector<std::string> keys(names, names + n);
+   free_config_entries(&names);
+   return keys;
+}
+
+class SettingsTable : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      ensure_allegro(8);
+      set_config_data("", 0);
+   }
+};
+
+TEST_F(SettingsTable, TheSixKeysAreReadInTheirFixedOrder)
+{
+   const char *const order[] = {"p1name", "p2name", "p1type", "p2type", "sound", "windowed"};
+   ASSERT_GE(startup_setting_count, std::size(order));
+   for (std::size_t i = 0; i < std::size(order); i++)
+      EXPECT_STREQ(startup_settings[i].key, order[i]) << "row " << i;
+}
+
+TEST_F(SettingsTable, EveryRowHasItsOwnPlaceInTheWritingOrder)
+{
+   std::set<int> places;
+   for (std::size_t i = 0; i < startup_setting_count; i++)
+      places.insert(startup_settings[i].saved_as);
+   EXPECT_EQ(places.size(), startup_setting_count);
+   EXPECT_EQ(*places.begin(), 1);
+   EXPECT_EQ(*places.rbegin(), static_cast<int>(startup_setting_count));
+}
+
+// A new file gets its keys in the order they are first written.
+TEST_F(SettingsTable, QuitWritesTheDisplayAndTheSoundFirst)
+{
+   read_startup_settings();
+   windowed = 1;
+   save_settings();
+   const std::vector<std::string> keys = keys_of_section("startup");
+   const std::vector<std::string> first(keys.begin(), keys.begin() + std::min<std::size_t>(6, keys.size()));
+   EXPECT_EQ(first, (std::vector<std::string>{"windowed", "sound", "p1name", "p2name", "p1type", "p2type"}));
+}
+
+TEST_F(SettingsTable, EveryRowReadsBackWhatItWrote)
+{
+   read_startup_settings();
+   std::strcpy(player[0].name, "Ann");
+   std::strcpy(player[1].name, "Bob");
+   player[0].type = PLAYER_CPU;
+   player[1].type = PLAYER_HUMAN;
+   sound_status = 0;
+   windowed = 0;
+
+   std::vector<std::string> written;
+   for (std::size_t i = 0; i < startup_setting_count; i++)
+      written.push_back(value_of(startup_settings[i]));
+   save_settings();
+   for (std::size_t i = 0; i < startup_setting_count; i++)
+      scramble(startup_settings[i]);
+   read_startup_settings();
+   for (std::size_t i = 0; i < startup_setting_count; i++)
+      EXPECT_EQ(value_of(startup_settings[i]), written[i]) << startup_settings[i].key;
+}
+
+TEST(SettingClamp, ARangeKeepsItsEndsAndWhatLiesBetween)
+{
+   struct Case { int stored; int kept; } cases[] = {
+      {-5, 1}, {0, 1}, {1, 1}, {50, 50}, {100, 100}, {101, 100}, {99999, 100},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ((clamp_to_range<1, 100>(c.stored)), c.kept) << c.stored;
+}
+
+}  // namespace
