@@ -9,10 +9,10 @@
 
 #include "agup/agup.h"
 #include "tarnowen/assets.h"
+#include "tarnowen/display.h"
 #include "tarnowen/failure.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/settings.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 
 namespace {
@@ -66,7 +66,7 @@ int follow_picture(int msg, DIALOG *d, int c, BITMAP *current)
 
 bool set_display(int card)
 {
-   return game_set_gfx_mode(card, DISPLAY_W, DISPLAY_H, 0, 0) == 0;
+   return game_set_gfx_mode(card, PICTURE_W, PICTURE_H, 0, 0) == 0;
 }
 
 }  // namespace

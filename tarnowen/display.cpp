@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "tarnowen/game_widgets.h"
+#include "tarnowen/platform.h"
 
 namespace {
 

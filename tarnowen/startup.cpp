@@ -10,6 +10,7 @@
 #include "agup/agup.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/config_sections.h"
+#include "tarnowen/display.h"
 #include "tarnowen/failure.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
@@ -27,7 +28,7 @@ int open_display(int preference)
    };
    for (const auto &attempt : attempts) {
       windowed = attempt[1];
-      if (set_gfx_mode(attempt[0], DISPLAY_W, DISPLAY_H, 0, 0) == 0)
+      if (set_gfx_mode(attempt[0], PICTURE_W, PICTURE_H, 0, 0) == 0)
          return 0;
    }
    return -1;

@@ -3,9 +3,6 @@
 #ifndef TARNOWEN_STARTUP_H
 #define TARNOWEN_STARTUP_H
 
-constexpr int DISPLAY_W = 320;   // the display the game opens, in pixels
-constexpr int DISPLAY_H = 200;
-
 // The whole start-up, in its fixed order. 0 on success; -1 after a failure
 // has been reported and the library shut down.
 int init(void);
