@@ -3,14 +3,22 @@
 // contrast, font coverage, sound length and level).
 #include "support/allegro_env.h"
 #include "tools/gen_assets_lib.h"
+#include "tools/gen_icons.h"
+
+// The window icon exactly as the game compiles it in.
+#include "data/icons/tarnowen.xpm"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -112,6 +120,23 @@ TEST(AssetFiles, GeneratorProgramWritesTheSameFiles)
    ASSERT_EQ(std::system((tool + " '" + tmp.path() + "/out'").c_str()), 0);
    for (const std::string &name : gen_assets::asset_paths())
       EXPECT_TRUE(read_file(tmp.path() + "/out/" + name) == read_file(data_dir + "/" + name)) << name;
+   for (const std::string &name : gen_assets::icon_paths())
+      EXPECT_TRUE(read_file(tmp.path() + "/out/" + name) == read_file(data_dir + "/" + name)) << name;
+}
+
+TEST(AssetFiles, RegeneratingIconsGivesByteForByteWhatDataHolds)
+{
+   ensure_allegro(8);
+   TempDir tmp;
+   std::string error;
+   ASSERT_TRUE(gen_assets::write_icons(tmp.path(), error)) << error;
+   ASSERT_EQ(gen_assets::icon_paths().size(), 5u);
+   for (const std::string &name : gen_assets::icon_paths()) {
+      std::string made = read_file(tmp.path() + "/" + name);
+      EXPECT_NE(made, "<missing>") << name << " was not generated";
+      EXPECT_TRUE(made == read_file(data_dir + "/" + name))
+         << name << " differs from data/" << name << ": run gen_assets data and commit the result";
+   }
 }
 
 TEST(AssetFiles, GeneratorReportsADirectoryItCannotMake)
@@ -466,4 +491,125 @@ TEST(AssetSounds, TheChimeOutlastsTheClick)
    EXPECT_GT(mine->len, 3 * block->len);
    destroy_sample(mine);
    destroy_sample(block);
+}
+
+// ---------------------------------------------------------------- icons
+
+namespace {
+
+// The board's flagged mine, made of the pictures data/ ships: the red flag
+// drawn over the water tile.
+Picture flagged_tile()
+{
+   Picture water = load_picture("bmps/water.bmp");
+   Picture flag = load_picture("bmps/red_flag.bmp");
+   if (water && flag)
+      draw_sprite(water.get(), flag.get(), 0, 0);
+   return water;
+}
+
+} // namespace
+
+TEST(AssetIcons, EachSizeIsTheFlaggedTileScaledByWholePixels)
+{
+   Picture tile = flagged_tile();
+   ASSERT_TRUE(tile);
+   for (int size : gen_assets::icon_sizes) {
+      SCOPED_TRACE(size);
+      Picture icon(gen_assets::paint_icon(size).release());
+      ASSERT_TRUE(icon);
+      ASSERT_EQ(icon->w, size);
+      ASSERT_EQ(icon->h, size);
+      // the largest whole scale that fits, the tile centred
+      const int scale = size / tile->w;
+      ASSERT_GE(scale, 1);
+      const int at = (size - tile->w * scale) / 2;
+      int wrong = 0;
+      for (int y = 0; y < size; y++) {
+         for (int x = 0; x < size; x++) {
+            const int tx = (x - at) / scale, ty = (y - at) / scale;
+            const bool on_tile = x >= at && y >= at && tx < tile->w && ty < tile->h;
+            const int want = on_tile ? getpixel(tile.get(), tx, ty) : 0;
+            wrong += getpixel(icon.get(), x, y) != want;
+         }
+      }
+      EXPECT_EQ(wrong, 0) << "pixels not of the tile's crisp enlargement";
+   }
+}
+
+namespace {
+
+// Width and height from a PNG's header, or -1 when it is not an RGBA PNG
+// whose chunks all carry their right check sums.
+std::pair<int, int> png_size(const std::string &png)
+{
+   auto be32 = [&png](std::size_t at) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at])) << 24 |
+             static_cast<unsigned char>(png[at + 1]) << 16 | static_cast<unsigned char>(png[at + 2]) << 8 |
+             static_cast<unsigned char>(png[at + 3]);
+   };
+   auto crc = [](const std::string &bytes) {   // the PNG check sum, bit by bit
+      std::uint32_t c = 0xFFFFFFFFu;
+      for (unsigned char b : bytes)
+         for (int k = 0; k < 8; k++, b >>= 1)
+            c = ((c ^ b) & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+      return ~c;
+   };
+   const std::pair<int, int> bad = {-1, -1};
+   if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+      return bad;
+   std::pair<int, int> size = bad;
+   bool ended = false;
+   for (std::size_t at = 8; at + 12 <= png.size() && !ended;) {
+      const std::uint32_t n = be32(at);
+      if (at + 12 + n > png.size() || crc(png.substr(at + 4, 4 + n)) != be32(at + 8 + n))
+         return bad;
+      const std::string kind = png.substr(at + 4, 4);
+      if (kind == "IHDR" && png[at + 8 + 8] == 8 && png[at + 8 + 9] == 6)
+         size = {static_cast<int>(be32(at + 8)), static_cast<int>(be32(at + 12))};
+      ended = kind == "IEND";
+      at += 12 + n;
+   }
+   return ended ? size : bad;
+}
+
+} // namespace
+
+TEST(AssetIcons, PngsAreSoundAndOfTheirSize)
+{
+   for (int size : gen_assets::icon_sizes) {
+      const std::string name = "icons/tarnowen-" + std::to_string(size) + ".png";
+      EXPECT_EQ(png_size(read_file(data_dir + "/" + name)), std::make_pair(size, size)) << name;
+   }
+}
+
+TEST(AssetIcons, WindowIconIsTheFlaggedTileAsXpm)
+{
+   ensure_allegro(8);
+   int w = 0, h = 0, colours = 0, per_pixel = 0;
+   ASSERT_EQ(std::sscanf(tarnowen_xpm[0], "%d %d %d %d", &w, &h, &colours, &per_pixel), 4);
+   EXPECT_EQ(w, 48);
+   EXPECT_EQ(h, 48);
+   ASSERT_EQ(per_pixel, 1);
+   // each key's colour as 0xRRGGBB, or -1 for None
+   std::map<char, int> colour_of;
+   for (int i = 1; i <= colours; i++) {
+      char key = 0, hex[16] = "";
+      ASSERT_EQ(std::sscanf(tarnowen_xpm[i], "%c c %15s", &key, hex), 2) << tarnowen_xpm[i];
+      colour_of[key] = std::string(hex) == "None" ? -1 : static_cast<int>(std::strtol(hex + 1, nullptr, 16));
+   }
+   Picture icon(gen_assets::paint_icon(48).release());
+   ASSERT_TRUE(icon);
+   int wrong = 0;
+   for (int y = 0; y < h; y++) {
+      const std::string row = tarnowen_xpm[1 + colours + y];
+      ASSERT_EQ(static_cast<int>(row.size()), w);
+      for (int x = 0; x < w; x++) {
+         const int index = getpixel(icon.get(), x, y);
+         const RGB &c = default_palette[index];
+         const int want = index == 0 ? -1 : (c.r * 255 / 63) << 16 | (c.g * 255 / 63) << 8 | (c.b * 255 / 63);
+         wrong += colour_of.count(row[x]) == 0 || colour_of[row[x]] != want;
+      }
+   }
+   EXPECT_EQ(wrong, 0);
 }

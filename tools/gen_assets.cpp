@@ -1,7 +1,8 @@
 // gen_assets <outdir>: writes the game's run-time files (fonts.dat, wav/,
-// bmps/) into outdir. data/ in the source tree is this program's output:
+// bmps/) and its icons (icons/) into outdir. data/ in the source tree is this program's output:
 //   gen_assets data
 #include "gen_assets_lib.h"
+#include "gen_icons.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +20,7 @@ int main(int argc, char **argv)
       return 1;
    }
    std::string error;
-   if (!gen_assets::write_assets(argv[1], error)) {
+   if (!gen_assets::write_assets(argv[1], error) || !gen_assets::write_icons(argv[1], error)) {
       std::fprintf(stderr, "gen_assets: %s\n", error.c_str());
       return 1;
    }

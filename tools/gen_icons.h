@@ -1,0 +1,236 @@
+// The game's icons, drawn from its own art: the board's picture of a scored
+// mine (a flag planted on a water tile; the red one, which stands out from
+// the water where the blue one would not), scaled up by whole pixels so
+// every edge stays crisp. Four PNG files for the desktop's menu and
+// one XPM for the window, which the game compiles in.
+//
+// Like the rest of the generator, the bytes come out the same on every run:
+// the PNGs carry uncompressed (stored) deflate blocks with our own checksums,
+// and no time or name goes into any file.
+#pragma once
+
+#include "gen_assets_lib.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gen_assets {
+
+// The sizes the desktop's icon theme asks for, in pixels square.
+constexpr std::array<int, 4> icon_sizes = {16, 32, 48, 64};
+// The window's icon: four times the tile, exactly.
+constexpr int window_icon_size = 48;
+
+// The water tile with the flag drawn over it, as the board draws a flagged mine.
+inline Bitmap paint_icon_tile()
+{
+   Bitmap tile = paint_water();
+   Bitmap flag = paint_flag(ink::red, ink::red_light, ink::red_deep);
+   if (tile && flag)
+      draw_sprite(tile.get(), flag.get(), 0, 0);
+   return tile;
+}
+
+// The tile at the largest whole scale that fits `size`, centred; around it
+// the icon is transparent (index 0).
+inline Bitmap paint_icon(int size)
+{
+   Bitmap tile = paint_icon_tile();
+   Bitmap icon = new_picture(size, size, ink::clear);
+   if (!tile || !icon)
+      return nullptr;
+   const int scale = size / tile->w;
+   const int side = tile->w * scale;
+   const int at = (size - side) / 2;
+   stretch_blit(tile.get(), icon.get(), 0, 0, tile->w, tile->h, at, at, side, side);
+   return icon;
+}
+
+// ---------------------------------------------------------------- PNG
+
+inline std::uint32_t crc32_of(const std::string &bytes)
+{
+   std::uint32_t crc = 0xFFFFFFFFu;
+   for (unsigned char b : bytes) {
+      crc ^= b;
+      for (int k = 0; k < 8; k++)
+         crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+   }
+   return crc ^ 0xFFFFFFFFu;
+}
+
+inline std::uint32_t adler32_of(const std::string &bytes)
+{
+   std::uint32_t a = 1, b = 0;
+   for (unsigned char c : bytes) {
+      a = (a + c) % 65521u;
+      b = (b + a) % 65521u;
+   }
+   return b << 16 | a;
+}
+
+inline void put_be32(std::string &s, std::uint32_t v)
+{
+   for (int shift = 24; shift >= 0; shift -= 8)
+      s += static_cast<char>(v >> shift & 0xFF);
+}
+
+// A zlib stream of stored deflate blocks: no compression, so nothing of a
+// compressor's version can change the bytes.
+inline std::string zlib_stored(const std::string &raw)
+{
+   constexpr std::size_t max_block = 65535;
+   std::string z = "\x78\x01";
+   std::size_t at = 0;
+   do {
+      const std::size_t n = std::min(max_block, raw.size() - at);
+      const bool last = at + n == raw.size();
+      z += static_cast<char>(last ? 1 : 0);
+      z += static_cast<char>(n & 0xFF);
+      z += static_cast<char>(n >> 8 & 0xFF);
+      z += static_cast<char>(~n & 0xFF);
+      z += static_cast<char>(~n >> 8 & 0xFF);
+      z.append(raw, at, n);
+      at += n;
+   } while (at < raw.size());
+   put_be32(z, adler32_of(raw));
+   return z;
+}
+
+inline void png_chunk(std::string &png, const char *kind, const std::string &body)
+{
+   put_be32(png, static_cast<std::uint32_t>(body.size()));
+   const std::string typed = std::string(kind, 4) + body;
+   png += typed;
+   put_be32(png, crc32_of(typed));
+}
+
+// An 8-bit picture as an RGBA PNG: each index shows its default_palette
+// colour, index 0 fully transparent.
+inline std::string png_file(BITMAP *bmp)
+{
+   std::string png = "\x89PNG\r\n\x1a\n";
+   std::string header;
+   put_be32(header, static_cast<std::uint32_t>(bmp->w));
+   put_be32(header, static_cast<std::uint32_t>(bmp->h));
+   header += std::string("\x08\x06\x00\x00\x00", 5);   // 8 bits, RGBA, deflate, no filter, no interlace
+   png_chunk(png, "IHDR", header);
+
+   std::string raw;
+   for (int y = 0; y < bmp->h; y++) {
+      raw += '\0';                                       // the row's filter: none
+      for (int x = 0; x < bmp->w; x++) {
+         const int i = getpixel(bmp, x, y);
+         const RGB &c = default_palette[i];
+         raw += static_cast<char>(c.r * 255 / 63);
+         raw += static_cast<char>(c.g * 255 / 63);
+         raw += static_cast<char>(c.b * 255 / 63);
+         raw += static_cast<char>(i == ink::clear ? 0 : 255);
+      }
+   }
+   png_chunk(png, "IDAT", zlib_stored(raw));
+   png_chunk(png, "IEND", "");
+   return png;
+}
+
+// ---------------------------------------------------------------- XPM
+
+// An 8-bit picture as XPM source: `static const char *<name>[]`, one
+// character per colour in the order the colours first appear, index 0 as
+// "None".
+inline std::string xpm_file(BITMAP *bmp, const std::string &name)
+{
+   static const char keys[] = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+   std::vector<int> order;
+   std::string key_of(256, ' ');
+   for (int y = 0; y < bmp->h; y++) {
+      for (int x = 0; x < bmp->w; x++) {
+         const int i = getpixel(bmp, x, y);
+         if (key_of[i] != ' ')
+            continue;
+         if (order.size() + 1 >= sizeof keys)
+            return "";
+         key_of[i] = keys[order.size()];
+         order.push_back(i);
+      }
+   }
+   char line[64];
+   std::string s = "/* XPM */\n/* The game's window icon, made by tools/gen_assets. */\n";
+   s += "static const char *" + name + "[] = {\n";
+   std::snprintf(line, sizeof line, "\"%d %d %d 1\",\n", bmp->w, bmp->h, static_cast<int>(order.size()));
+   s += line;
+   for (int i : order) {
+      const RGB &c = default_palette[i];
+      if (i == ink::clear)
+         std::snprintf(line, sizeof line, "\"%c c None\",\n", key_of[i]);
+      else
+         std::snprintf(line, sizeof line, "\"%c c #%02X%02X%02X\",\n", key_of[i], c.r * 255 / 63,
+                       c.g * 255 / 63, c.b * 255 / 63);
+      s += line;
+   }
+   for (int y = 0; y < bmp->h; y++) {
+      s += '"';
+      for (int x = 0; x < bmp->w; x++)
+         s += key_of[getpixel(bmp, x, y)];
+      s += y + 1 < bmp->h ? "\",\n" : "\"\n";
+   }
+   s += "};\n";
+   return s;
+}
+
+// ---------------------------------------------------------------- files
+
+// The icon files, by their path under the data directory.
+inline const std::vector<std::string> &icon_paths()
+{
+   static const std::vector<std::string> paths = {
+      "icons/tarnowen-16.png",
+      "icons/tarnowen-32.png",
+      "icons/tarnowen-48.png",
+      "icons/tarnowen-64.png",
+      "icons/tarnowen.xpm",
+   };
+   return paths;
+}
+
+// Writes the icons under `dir`/icons (made when missing). The library must
+// be started. On failure returns false and names the file in `error`.
+inline bool write_icons(const std::string &dir, std::string &error)
+{
+   std::error_code ec;
+   std::filesystem::create_directories(std::filesystem::path(dir) / "icons", ec);
+   if (ec) {
+      error = dir + "/icons: " + ec.message();
+      return false;
+   }
+   std::vector<std::pair<std::string, std::string>> files;
+   for (int size : icon_sizes) {
+      Bitmap icon = paint_icon(size);
+      if (!icon) {
+         error = "could not draw the icon of " + std::to_string(size) + " pixels";
+         return false;
+      }
+      files.emplace_back("icons/tarnowen-" + std::to_string(size) + ".png", png_file(icon.get()));
+   }
+   Bitmap window = paint_icon(window_icon_size);
+   const std::string xpm = window ? xpm_file(window.get(), "tarnowen_xpm") : "";
+   if (xpm.empty()) {
+      error = "icons/tarnowen.xpm: could not draw the window icon";
+      return false;
+   }
+   files.emplace_back("icons/tarnowen.xpm", xpm);
+   for (const auto &[name, bytes] : files) {
+      if (!write_bytes(dir + "/" + name, bytes)) {
+         error = dir + "/" + name + ": could not write the file";
+         return false;
+      }
+   }
+   return true;
+}
+
+} // namespace gen_assets
