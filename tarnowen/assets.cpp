@@ -2,10 +2,12 @@
 #include "tarnowen/assets.h"
 
 #include <cstdio>
+#include <string>
 #include <variant>
 
 #include "tarnowen/failure.h"
 #include "tarnowen/file_checks.h"
+#include "tarnowen/paths.h"
 #include "tarnowen/platform.h"
 
 DATAFILE *font_datafile = nullptr;
@@ -57,6 +59,9 @@ int resource_failure(const char *file, const char *why)
    return startup_failure("Error loading %s\n", detail);
 }
 
+// A resource's path: the data folder, then its name under it.
+std::string in_data_folder(const char *name) { return std::string(data_folder()) + name; }
+
 int load_sample_into(const char *path, SAMPLE **slot)
 {
    *slot = load_sample(path);
@@ -78,7 +83,7 @@ int load_rows(int (*load)(const char *, T))
 {
    for (const RESOURCE &r : resources) {
       const T *slot = std::get_if<T>(&r.slot);
-      if (slot && load(r.path, *slot) != 0)
+      if (slot && load(in_data_folder(r.path).c_str(), *slot) != 0)
          return -1;
    }
    return 0;
@@ -88,16 +93,22 @@ int load_rows(int (*load)(const char *, T))
 
 int init_fonts(void)
 {
-   if (const char *fault = font_file_fault(FONT_FILE))
-      return resource_failure(FONT_FILE, fault);
-   DATAFILE *fonts = load_datafile(FONT_FILE);
+   if (!data_folder_found()) {
+      const std::string where = std::string("not found in ") + data_folders_tried();
+      return resource_failure(FONT_FILE, where.c_str());
+   }
+   const std::string path = in_data_folder(FONT_FILE);
+   const char *file = path.c_str();
+   if (const char *fault = font_file_fault(file))
+      return resource_failure(file, fault);
+   DATAFILE *fonts = load_datafile(file);
    if (!fonts)
-      return resource_failure(FONT_FILE, "missing or unreadable");
+      return resource_failure(file, "missing or unreadable");
    // Objects 0 and 1 must both be fonts; the list ends with a DAT_END entry.
    for (int i = 0; i < 2; i++) {
       if (fonts[i].type == DAT_END || fonts[i].type != DAT_FONT || !fonts[i].dat) {
          unload_datafile(fonts);
-         return resource_failure(FONT_FILE, "it must hold two fonts");
+         return resource_failure(file, "it must hold two fonts");
       }
    }
    font_datafile = fonts;

@@ -2,7 +2,6 @@
 
 #include <allegro.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,40 +10,14 @@
 #include <cstring>
 #include <utility>
 
+#include "tarnowen/platform.h"
+
 #ifndef TARNOWEN_INSTALLED_DATA
 #define TARNOWEN_INSTALLED_DATA "/usr/local/share/tarnowen"
 #endif
 #ifndef TARNOWEN_INSTALLED_BIN
 #define TARNOWEN_INSTALLED_BIN "/usr/local/bin"
 #endif
-
-namespace {
-
-bool real_is_file(const char *path)
-{
-   struct stat st;
-   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool real_is_folder(const char *path)
-{
-   struct stat st;
-   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool real_can_write(const char *path) { return access(path, W_OK) == 0; }
-
-int real_make_folder(const char *path, unsigned mode)
-{
-   return mkdir(path, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
-bool (*path_is_file)(const char *path) = real_is_file;
-bool (*path_is_folder)(const char *path) = real_is_folder;
-bool (*path_can_write)(const char *path) = real_can_write;
-int (*path_make_folder)(const char *path, unsigned mode) = real_make_folder;
 
 namespace {
 
@@ -233,8 +206,15 @@ PathFacts gather_path_facts(void)
    char buf[PATH_MAX];
    if (getcwd(buf, sizeof buf))
       facts.working_dir = buf;
+   // The kernel's link names the running file whatever the system driver
+   // (the library's own guess needs a full driver); the library's is the
+   // fallback.
    char exe[PATH_MAX];
-   get_executable_name(exe, sizeof exe);
+   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+   if (n > 0)
+      exe[n] = '\0';
+   else
+      get_executable_name(exe, sizeof exe);
    facts.executable_dir = real_folder(folder_of(exe));
    facts.home = env_or_empty("HOME");
    facts.xdg_config_home = env_or_empty("XDG_CONFIG_HOME");

@@ -91,14 +91,7 @@ std::string library_config_file(const PathFacts &facts);
 SettingsChoice choose_settings_file(const PathFacts &facts, const InstalledFolders &installed,
                                     const DataChoice &data);
 
-// ---------------------------------------------------------------- seams
-
-// The filesystem as the decisions see it; tests point these at a table of
-// what exists and what can be written.
-extern bool (*path_is_file)(const char *path);     // a regular file is there
-extern bool (*path_is_folder)(const char *path);   // a folder is there
-extern bool (*path_can_write)(const char *path);   // access(path, W_OK) succeeds
-// Makes one folder with the given mode; 0 or the errno of the failure.
-extern int (*path_make_folder)(const char *path, unsigned mode);
+// The filesystem probes these decisions make are the path_* seams of
+// platform.h.
 
 #endif

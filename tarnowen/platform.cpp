@@ -2,6 +2,11 @@
 // a library of its own, below the theme and the game, which both use it.
 #include "tarnowen/platform.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 // The library's install_int takes a long period; the seam takes an int.
@@ -15,6 +20,25 @@ void library_remove_int(void (*proc)(void))
    remove_int(proc);
 }
 
+bool stat_is_file(const char *path)
+{
+   struct stat st;
+   return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool stat_is_folder(const char *path)
+{
+   struct stat st;
+   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool access_can_write(const char *path) { return access(path, W_OK) == 0; }
+
+int mkdir_folder(const char *path, unsigned mode)
+{
+   return mkdir(path, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 time_t (*board_clock)(time_t *) = time;
@@ -25,6 +49,11 @@ int (*game_alert)(const char *s1, const char *s2, const char *s3,
                   const char *b1, const char *b2, int c1, int c2) = alert;
 int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h) = set_gfx_mode;
 int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal) = save_bitmap;
+
+bool (*path_is_file)(const char *path) = stat_is_file;
+bool (*path_is_folder)(const char *path) = stat_is_folder;
+bool (*path_can_write)(const char *path) = access_can_write;
+int (*path_make_folder)(const char *path, unsigned mode) = mkdir_folder;
 
 BITMAP *(*abeos_create_bitmap)(int width, int height) = create_bitmap;
 int (*abeos_install_int)(void (*proc)(void), int speed) = library_install_int;

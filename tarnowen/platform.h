@@ -32,6 +32,18 @@ extern int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal
 // since this layer lies below the theme and cannot name it.
 extern int (*game_init_theme)(void);
 
+// The paths (paths.cpp): the filesystem as the choice of the data folder and
+// of the settings file sees it; tests describe a machine in a table instead.
+// A regular file is there. Default: stat.
+extern bool (*path_is_file)(const char *path);
+// A folder is there. Default: stat.
+extern bool (*path_is_folder)(const char *path);
+// The file or folder may be written. Default: access with W_OK.
+extern bool (*path_can_write)(const char *path);
+// Makes one folder with the given mode; 0 or the errno of the failure.
+// Default: mkdir.
+extern int (*path_make_folder)(const char *path, unsigned mode);
+
 // The theme. Its glyph bitmaps are made here (tests make it fail). Default:
 // create_bitmap.
 extern BITMAP *(*abeos_create_bitmap)(int width, int height);

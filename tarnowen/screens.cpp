@@ -1,11 +1,14 @@
 #include "tarnowen/screens.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "agup/agup.h"
 #include "tarnowen/commands.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/game_widgets.h"
+#include "tarnowen/paths.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/settings.h"
@@ -212,6 +215,14 @@ void record_results(void)
 
 [[noreturn]] static void quit_game(void)
 {
+   // Better a word now than tallies silently lost. A signal may come with
+   // nobody at the screen to dismiss an alert, so then it goes to stderr.
+   if (const char *why = settings_file_problem()) {
+      if (quit_signal() != 0)
+         std::fprintf(stderr, "tarnowen: settings and tallies cannot be saved: %s\n", why);
+      else
+         game_alert("Settings and tallies cannot be saved:", why, "", "&Ok", nullptr, 'o', 0);
+   }
    save_settings();
    allegro_exit();
    std::exit(EXIT_SUCCESS);

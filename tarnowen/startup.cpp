@@ -12,6 +12,7 @@
 #include "tarnowen/config_sections.h"
 #include "tarnowen/display.h"
 #include "tarnowen/failure.h"
+#include "tarnowen/paths.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/settings.h"
@@ -51,6 +52,9 @@ int init(void)
 {
    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
       return startup_failure("Error initializing allegro: %s\n", allegro_error);
+   // Before any module reads the configuration: the settings file may not be
+   // the one the library would pick by itself.
+   find_game_paths();
    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
       return startup_failure("Error initializing sound: %s\n", allegro_error);
    if (install_keyboard() != 0)

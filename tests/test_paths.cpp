@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "support/allegro_env.h"
+#include "tarnowen/assets.h"
 #include "tarnowen/paths.h"
+#include "tarnowen/platform.h"
 
 namespace {
 
@@ -300,6 +303,41 @@ TEST(PathsOnDisk, PerUserFoldersAreMadePrivate)
       EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
       EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
    }
+}
+
+// Start-up's decisions in a child process, from `dir` with `home` as HOME:
+// the fonts loaded (0) or not (1), with the message on stderr.
+int start_in(const std::string &dir, const std::string &home)
+{
+   dup2(STDERR_FILENO, STDOUT_FILENO);   // without a display messages go to stdout
+   setenv("HOME", home.c_str(), 1);
+   unsetenv("XDG_CONFIG_HOME");
+   if (chdir(dir.c_str()) != 0)
+      return 99;
+   ensure_allegro(8);
+   find_game_paths();
+   std::fprintf(stderr, "data folder [%s] settings [%s]\n", data_folder(), settings_file_path());
+   return init_fonts() == 0 ? 0 : 1;
+}
+
+TEST(PathsOnDisk, DataInTheWorkingDirectoryIsReadThereAsBefore)
+{
+   TempDir dir, home;
+   ASSERT_EQ(std::system(("cp '" TARNOWEN_SOURCE_DIR "/data/fonts.dat' '" + dir.path() + "/'").c_str()), 0);
+   // The test's own folder takes files, so the library's allegro.cfg there stays.
+   const std::string beside = TARNOWEN_BINARY_DIR "/tests/allegro.cfg";
+   EXPECT_EXIT(std::exit(start_in(dir.path(), home.path())), ::testing::ExitedWithCode(0),
+               "data folder \\[\\] settings \\[" + beside + "\\]");
+}
+
+TEST(PathsOnDisk, FontsFoundNowhereAreReportedWithEveryFolderTried)
+{
+   if (path_is_file((installed_folders().data + "/fonts.dat").c_str()))
+      GTEST_SKIP() << "the game is installed on this machine";
+   TempDir dir, home;
+   const std::string tried = dir.path() + ", " TARNOWEN_BINARY_DIR "/tests, " + installed_folders().data;
+   EXPECT_EXIT(std::exit(start_in(dir.path(), home.path())), ::testing::ExitedWithCode(1),
+               "Error loading fonts.dat \\(not found in " + tried + "\\)");
 }
 
 TEST(PathsOnDisk, BeforeStartUpResourcesAreReadFromTheWorkingDirectory)
