@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: the unit
 # tests, the tests that need a display and the end-to-end tests, first in a
-# normal build and then in one with AddressSanitizer and UBSan. Starts Xvfb
-# when there is no display.
+# normal build and then in one with AddressSanitizer and UBSan, as many at
+# once as there are cores to run on. Starts Xvfb for the tests that use
+# $DISPLAY when there is none; the end-to-end tests start X servers of their
+# own.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
@@ -17,7 +19,7 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
    for n in $(seq 90 120); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
       XVFB_PID=$!
       export DISPLAY=":$n"
       break
@@ -30,12 +32,13 @@ fi
 
 # First the normal build, then the same tests in a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer: any report ends its program with a failure.
+JOBS=$(nproc)
 status=0
-(cd "$TOP/build" && ctest --output-on-failure -j2 "$@") || status=1
+(cd "$TOP/build" && ctest --output-on-failure -j"$JOBS" "$@") || status=1
 
 build_tree "$TOP/build-asan" -DTARNOWEN_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$TOP/tests/lsan.supp"
-(cd "$TOP/build-asan" && ctest --output-on-failure -j2 "$@") || status=1
+(cd "$TOP/build-asan" && ctest --output-on-failure -j"$JOBS" "$@") || status=1
 exit $status

@@ -10,7 +10,7 @@ for each. A screen that waits for the player may take at most 2% of a core
 (--limit); the script ends with status 1 when one takes more. Runs on a
 private Xvfb unless --display is given.
 
-    python3 tools/bench_cpu_share.py --runs 3 --seconds 5
+    PYTHONPATH=tests/e2e python3 tools/bench_cpu_share.py --runs 3 --seconds 5
 """
 
 import argparse
@@ -20,11 +20,10 @@ import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
-import tarnowen_e2e as e2e                                # noqa: E402
-from robust_support import (CLOCK_TICKS, RobustRun, proc_thread_ticks,  # noqa: E402
-                            run_on_display)
+import tarnowen_e2e as e2e
+from tarnowen_e2e.robust import CLOCK_TICKS, RobustRun, proc_thread_ticks
+from tarnowen_e2e.xdisplay import on_display
 
 # (name, True when the screen only waits for the player)
 STATES = [
@@ -145,7 +144,7 @@ def bench(opts):
 
 def main():
     opts = options()
-    return run_on_display(opts.display, lambda: bench(opts))
+    return on_display(opts.display, lambda: bench(opts))
 
 
 if __name__ == "__main__":

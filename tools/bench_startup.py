@@ -9,7 +9,7 @@ finished menu; the time from the start of the process to that picture is
 the figure. Prints every run and the median, and quits each run with Esc.
 Runs on a private Xvfb unless --display is given.
 
-    python3 tools/bench_startup.py --runs 15
+    PYTHONPATH=tests/e2e python3 tools/bench_startup.py --runs 15
 """
 
 import argparse
@@ -19,10 +19,10 @@ import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
-import tarnowen_e2e as e2e                            # noqa: E402
-from robust_support import FastX, RobustRun, run_on_display  # noqa: E402
+import tarnowen_e2e as e2e
+from tarnowen_e2e.robust import RobustRun
+from tarnowen_e2e.xdisplay import connection, on_display
 
 
 def options():
@@ -35,6 +35,12 @@ def options():
     return p.parse_args()
 
 
+def raw_at(x, where):
+    """The bytes of the display's 320 by 200 pixels at where."""
+    got = x.raw(x.root(), e2e.SCREEN_W, e2e.SCREEN_H, *where)
+    return got and got[0]
+
+
 def finished_menu(opts, x):
     """Where the window stands and the raw picture of the settled menu."""
     with RobustRun(opts) as run:
@@ -42,7 +48,7 @@ def finished_menu(opts, x):
         run.wait_screen("menu")
         run.settle()
         left, top, _, _ = e2e.window_geometry(run.win)
-        picture = x.grab(x.root(), x=left, y=top)
+        picture = raw_at(x, (left, top))
         run.key("Escape")
         run.finish()
     return (left, top), picture
@@ -52,7 +58,7 @@ def one_start(opts, x, where, menu):
     with RobustRun(opts) as run:
         started = time.monotonic()
         run.start(wait_window=False)
-        while x.grab(x.root(), x=where[0], y=where[1]) != menu:
+        while raw_at(x, where) != menu:
             e2e.check(run.alive(), f"the game ended (status {run.proc.returncode})")
             e2e.check(time.monotonic() - started < 30, "no menu within 30 s")
             time.sleep(0.001)
@@ -64,15 +70,12 @@ def one_start(opts, x, where, menu):
 
 
 def bench(opts):
-    x = FastX()
-    try:
-        where, menu = finished_menu(opts, x)
-        times = []
-        for i in range(opts.runs):
-            times.append(one_start(opts, x, where, menu))
-            print(f"run {i + 1}: {times[-1] * 1000:.0f} ms", flush=True)
-    finally:
-        x.close()
+    x = connection()
+    where, menu = finished_menu(opts, x)
+    times = []
+    for i in range(opts.runs):
+        times.append(one_start(opts, x, where, menu))
+        print(f"run {i + 1}: {times[-1] * 1000:.0f} ms", flush=True)
     print(f"\nstart to main menu shown, {len(times)} runs: median "
           f"{statistics.median(times) * 1000:.0f} ms (fastest {min(times) * 1000:.0f}, "
           f"slowest {max(times) * 1000:.0f})")
@@ -81,7 +84,7 @@ def bench(opts):
 
 def main():
     opts = options()
-    return run_on_display(opts.display, lambda: bench(opts))
+    return on_display(opts.display, lambda: bench(opts))
 
 
 if __name__ == "__main__":

@@ -3,40 +3,21 @@
 screen, the instructions and a game under way, each saved by the game's own
 F10 command and written as a PNG at twice the size.
 
-    tools/readme_screenshots.py --binary build/tarnowen/tarnowen [--data data] [--out docs]
+    PYTHONPATH=tests/e2e python3 tools/readme_screenshots.py --binary build/tarnowen/tarnowen [--data data] [--out docs]
 
-Uses DISPLAY when set, otherwise starts its own Xvfb for the run."""
+Uses DISPLAY when set, otherwise an X server of its own for the run."""
 
 import argparse
 import os
 import random
-import subprocess
 import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-from tarnowen_e2e import (LOGIN_PLAY, MENU_INSTRUCTIONS_BOX, MENU_START, GameRun,  # noqa: E402
-                          check, hold_display, tile_centre, write_png)
+from tarnowen_e2e import (LOGIN_PLAY, MENU_INSTRUCTIONS_BOX, MENU_START, GameRun,
+                          check, on_display, tile_centre, write_png)
 
 CONFIG = "[startup]\np1name = Ann\np1type = 0\np2name = CPU\np2type = 1\n"
-
-
-def start_xvfb():
-    for n in range(90, 121):
-        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ["DISPLAY"] = f":{n}"
-        for _ in range(50):
-            if subprocess.run(["xdpyinfo"], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                return proc
-            time.sleep(0.1)
-        proc.kill()
-        raise SystemExit(f"Xvfb :{n} did not start")
-    raise SystemExit("no free X display number")
 
 
 class Shooter:
@@ -80,40 +61,37 @@ def main():
     p.add_argument("--out", default=os.path.join(TOP, "docs"))
     opts = p.parse_args()
     os.makedirs(opts.out, exist_ok=True)
-    xvfb = None if os.environ.get("DISPLAY") else start_xvfb()
-    held = hold_display()       # noqa: F841 (no server reset between runs)
-    try:
-        with GameRun(opts, config=CONFIG) as run:
-            shots = Shooter(run, opts.out)
-            run.start()
-            run.wait_screen("menu")
-            shots.save("menu.png")
-            run.click(*MENU_START)
-            run.wait_screen("login")
-            shots.save("setup.png")
-            run.key("Escape")
-            run.wait_screen("menu")
-            # By the keyboard: the library draws the screen's texts under its
-            # pointer and the pointer's stale background over them.
-            run.press_by_keyboard(MENU_INSTRUCTIONS_BOX)
-            run.wait_screen("instructions")
-            shots.save("instructions.png")
-            run.key("Escape")
-            run.wait_screen("menu")
-            run.click(*MENU_START)
-            run.wait_screen("login")
-            run.click(*LOGIN_PLAY)
-            run.wait_screen("game")
-            play_some_moves(run)
-            shots.save("game.png")
-            run.key("Escape")
-            run.wait_screen("menu")
-            run.key("Escape")
-            check(run.wait_exit() == 0, "the game did not end with status 0")
-    finally:
-        if xvfb:
-            xvfb.kill()
-            xvfb.wait()
+    return on_display(os.environ.get("DISPLAY"), lambda: take(opts))
+
+
+def take(opts):
+    with GameRun(opts, config=CONFIG) as run:
+        shots = Shooter(run, opts.out)
+        run.start()
+        run.wait_screen("menu")
+        shots.save("menu.png")
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        shots.save("setup.png")
+        run.key("Escape")
+        run.wait_screen("menu")
+        # By the keyboard: the library draws the screen's texts under its
+        # pointer and the pointer's stale background over them.
+        run.press_by_keyboard(MENU_INSTRUCTIONS_BOX)
+        run.wait_screen("instructions")
+        shots.save("instructions.png")
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.click(*MENU_START)
+        run.wait_screen("login")
+        run.click(*LOGIN_PLAY)
+        run.wait_screen("game")
+        play_some_moves(run)
+        shots.save("game.png")
+        run.key("Escape")
+        run.wait_screen("menu")
+        run.key("Escape")
+        check(run.wait_exit() == 0, "the game did not end with status 0")
     return 0
 
 

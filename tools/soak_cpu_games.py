@@ -10,8 +10,8 @@ values. Ends with status 1 when the game died, the tallies do not match the
 games played, or the descriptors or (past the first game, beyond --slack kB)
 the memory grew.
 
-    python3 tools/soak_cpu_games.py --minutes 30
-    python3 tools/soak_cpu_games.py --binary build/tarnowen/tarnowen --games 100
+    PYTHONPATH=tests/e2e python3 tools/soak_cpu_games.py --minutes 30
+    PYTHONPATH=tests/e2e python3 tools/soak_cpu_games.py --binary build/tarnowen/tarnowen --games 100
 """
 
 import argparse
@@ -20,10 +20,11 @@ import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
-import tarnowen_e2e as e2e                                    # noqa: E402
-from robust_support import RobustRun, config_int, parse_config_bytes, run_on_display  # noqa: E402
+import tarnowen_e2e as e2e
+from tarnowen_e2e.config import config_int, parse_config_bytes
+from tarnowen_e2e.robust import RobustRun
+from tarnowen_e2e.xdisplay import on_display
 
 CONFIG = b"[startup]\np1type = 1\np2type = 1\np1name = CPU\np2name = CPU\n"
 
@@ -133,7 +134,7 @@ def soak(opts):
 
 def main():
     opts = options()
-    return run_on_display(opts.display, lambda: soak(opts))
+    return on_display(opts.display, lambda: soak(opts))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ and highest values. Ends with status 1 when the game died, did not quit
 cleanly, or the descriptors or (past the first --warmup switches, beyond
 --slack kB) the memory grew.
 
-    python3 tools/soak_display_switch.py --switches 500
+    PYTHONPATH=tests/e2e python3 tools/soak_display_switch.py --switches 500
 """
 
 import argparse
@@ -19,10 +19,10 @@ import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
-import tarnowen_e2e as e2e                        # noqa: E402
-from robust_support import RobustRun, run_on_display  # noqa: E402
+import tarnowen_e2e as e2e
+from tarnowen_e2e.robust import RobustRun
+from tarnowen_e2e.xdisplay import on_display
 
 # The picture each mode's button shows: the mode a click switches to.
 OFFERED = {1: "fullscreen", 0: "window"}
@@ -103,7 +103,7 @@ def soak(opts):
 
 def main():
     opts = options()
-    return run_on_display(opts.display, lambda: soak(opts))
+    return on_display(opts.display, lambda: soak(opts))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,6 @@ tallies and settings saved at Quit."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_QUIT, MENU_START, STARTUP_KEYS,
                           check, list_entry, main)
 

@@ -4,7 +4,6 @@ leaving a game records nothing; Esc on the menu saves and ends like Quit."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GAME_QUIT, GameRun, INSTR_BACK, LOGIN_BACK, LOGIN_PLAY,
                           MENU_INSTRUCTIONS, MENU_QUIT, MENU_START, STARTUP_KEYS,
                           check, main, tile_centre)

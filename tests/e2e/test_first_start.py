@@ -4,7 +4,6 @@ with its defaults, and a person's first move on the board."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_START, BOARD_X, BOARD_Y, TILE,
                           STARTUP_KEYS, centre, LOGIN_NAME_BOX, check, main,
                           list_entry, tile_centre, wait_for)

@@ -4,7 +4,6 @@ the game's font, whole."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (MENU_INSTRUCTIONS, MENU_INSTRUCTIONS_BOX, GameRun,
                           check, find_text, main)
 

@@ -5,7 +5,6 @@ picture of the other mode, and switches back."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GameRun, MENU_SOUND_BOX, MENU_START, MENU_WINDOWED_BOX,
                           centre, check, main)
 

@@ -4,7 +4,6 @@ their tallies, kept under escaped keys, survive a restart and count on."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GameRun, LOGIN_BACK, LOGIN_PLAY, MENU_QUIT, MENU_START, check,
                           list_entry, main, parse_config)
 

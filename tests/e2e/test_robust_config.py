@@ -14,12 +14,11 @@ import os
 import random
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import tarnowen_e2e as e2e                      # noqa: E402
-from tarnowen_e2e import check                  # noqa: E402
-from robust_support import (RobustRun, check_all, config_int,  # noqa: E402
-                            parse_config_bytes, run_parallel)
+import tarnowen_e2e as e2e
+from tarnowen_e2e import check
+from tarnowen_e2e.config import config_int, parse_config_bytes
+from tarnowen_e2e.robust import RobustRun, check_all, run_parallel
 
 # Tallies most cases carry, to show that they survive the damage around them.
 TALLIES = {b"Alicepoints": 3, b"Aliceloses": 4, b"Bobpoints": 12}

@@ -15,11 +15,11 @@ import struct
 import sys
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import tarnowen_e2e as e2e                      # noqa: E402
-from tarnowen_e2e import check                  # noqa: E402
-from robust_support import RobustRun, check_all, run_parallel  # noqa: E402
+import tarnowen_e2e as e2e
+from tarnowen_e2e import check
+from tarnowen_e2e.datafile import read_objects
+from tarnowen_e2e.robust import RobustRun, check_all, run_parallel
 
 PICTURES = ["water", "block", "bomb", "blue_flag", "red_flag", "bluebox", "redbox",
             "mainbox", "window", "fullscreen", "soundsoff", "soundson", "instructions"]
@@ -50,23 +50,12 @@ def datafile_object(kind, body):
 
 def font_objects(data):
     """The raw objects of the real fonts.dat, properties included."""
-    count = struct.unpack_from(">I", data, 8)[0]
-    pos, objects = 12, []
-    for _ in range(count):
-        start = pos
-        while data[pos:pos + 4] == b"prop":
-            pos += 12 + struct.unpack_from(">I", data, pos + 8)[0]
-        pos += 12 + struct.unpack_from(">I", data, pos + 4)[0]
-        objects.append(data[start:pos])
-    return objects
+    return [o.raw for o in read_objects(data)]
 
 
 def font_body_at(obj):
     """Where the body of a raw datafile object starts."""
-    pos = 0
-    while obj[pos:pos + 4] == b"prop":
-        pos += 12 + struct.unpack_from(">I", obj, pos + 8)[0]
-    return pos + 12
+    return read_objects(datafile([obj]))[0].body_offset()
 
 
 def font_with(obj, first_glyph=None, last_char=None):
@@ -157,7 +146,8 @@ def damages(opts, name):
 
 def wait_button(run, label, box, what):
     run.park_pointer()
-    e2e.wait_for(lambda: run.has_text(run.grab(), label, box), 10, what)
+    e2e.wait_for(lambda: run.has_text(run.grab(), label, box), 30, what,
+                 seen=lambda: run.describe(label=what))
 
 
 def tour(run, name):

@@ -13,11 +13,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import tarnowen_e2e as e2e                      # noqa: E402
-from tarnowen_e2e import E2EFailure, check      # noqa: E402
-from robust_support import RobustRun           # noqa: E402
+import tarnowen_e2e as e2e
+from tarnowen_e2e import E2EFailure, check
+from tarnowen_e2e.robust import RobustRun
 
 REPORTS = {
     "address": "==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010",

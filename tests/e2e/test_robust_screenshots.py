@@ -11,11 +11,11 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import tarnowen_e2e as e2e                      # noqa: E402
-from tarnowen_e2e import check, wait_for        # noqa: E402
-from robust_support import FastX, RobustRun    # noqa: E402
+import tarnowen_e2e as e2e
+from tarnowen_e2e import check, wait_for
+from tarnowen_e2e.robust import RobustRun
+from tarnowen_e2e.xdisplay import connection
 
 SHOTS_BEFORE = 1000     # screenshot0.bmp .. screenshot999.bmp already there
 SHOTS_IN_RUN = 1000
@@ -57,10 +57,15 @@ def shoot(run, x, raw_menu, name):
     the alert with o and waits for the menu to be back as it was."""
     path = run.path(name)
     x.key("F10")
-    wait_for(lambda: os.path.exists(path), 10, f"{name} to be written", 0.002)
-    wait_for(lambda: x.grab(run.win) not in (None, raw_menu), 10, f"the alert for {name}", 0.002)
+    wait_for(lambda: os.path.exists(path), 20, f"{name} to be written", 0.01)
+    wait_for(lambda: menu_raw(x, run) not in (None, raw_menu), 20, f"the alert for {name}", 0.01)
     x.key("o")
-    wait_for(lambda: x.grab(run.win) == raw_menu, 10, f"the menu after {name}", 0.002)
+    wait_for(lambda: menu_raw(x, run) == raw_menu, 20, f"the menu after {name}", 0.01)
+
+
+def menu_raw(x, run):
+    got = x.raw(run.win, e2e.SCREEN_W, e2e.SCREEN_H)
+    return got and got[0]
 
 
 def test_thousand_screenshots(opts):
@@ -70,20 +75,17 @@ def test_thousand_screenshots(opts):
         run.start()
         run.wait_screen("menu")
         run.settle()
-        x = FastX()
-        try:
-            x.focus(run.win)
-            raw_menu = x.grab(run.win)
-            fds_before = run.fds()
-            counts = [len(fds_before)]
-            started = time.monotonic()
-            for i in range(SHOTS_IN_RUN):
-                shoot(run, x, raw_menu, f"screenshot{SHOTS_BEFORE + i}.bmp")
-                if (i + 1) % SAMPLE_EVERY == 0:
-                    counts.append(len(run.fds()))
-            seconds = time.monotonic() - started
-        finally:
-            x.close()
+        x = connection()
+        x.focus(run.win)
+        raw_menu = menu_raw(x, run)
+        fds_before = run.fds()
+        counts = [len(fds_before)]
+        started = time.monotonic()
+        for i in range(SHOTS_IN_RUN):
+            shoot(run, x, raw_menu, f"screenshot{SHOTS_BEFORE + i}.bmp")
+            if (i + 1) % SAMPLE_EVERY == 0:
+                counts.append(len(run.fds()))
+        seconds = time.monotonic() - started
         fds_after = run.fds()
         print(f"  {SHOTS_IN_RUN} screenshots in {seconds:.1f} s; open descriptors every "
               f"{SAMPLE_EVERY}: {counts}")

@@ -5,7 +5,6 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (HOLD_SECONDS, LOGIN_PLAY, MENU_START, E2EFailure, GameRun,
                           check, main)
 

@@ -4,7 +4,6 @@ says so in an alert, and the screen goes on after "&Ok"."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (ALERT_BOX, BOARD_X, BOARD_Y, TILE, GameRun, LOGIN_NAME_BOX,
                           LOGIN_PLAY, MENU_INSTRUCTIONS, MENU_START, bmp_info, check,
                           main, tile_centre, wait_for)

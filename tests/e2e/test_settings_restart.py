@@ -4,7 +4,6 @@ types, sound, the display mode; stored values out of range come back in."""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (GameRun, LOGIN_BACK, LOGIN_PLAY, MENU_SOUND_BOX, MENU_START,
                           centre, check, list_entry, main)
 

@@ -7,7 +7,6 @@ import shutil
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (HOLD_SECONDS, WINDOW_NAME, GameRun, check, main, run_tool,
                           wait_for, window_geometry, windows_named)
 

@@ -1,4 +1,4 @@
-"""What the robustness tests add to the end-to-end harness.
+"""What the robustness tests and the maintainer scripts add to a run.
 
 - `RobustRun`: a `GameRun` whose end fails the test when the game's stderr
   holds a sanitizer report, that can start from raw configuration bytes, read
@@ -6,15 +6,12 @@
   ticks), make its working directory unwritable, and wait for whichever comes
   first of the main menu and the end of the process.
 - `run_parallel`: runs independent jobs at the same time, each worker on an
-  X server of its own (a private Xvfb), so slow cases such as whole
-  computer-against-computer games share the wall-clock time.
-- `parse_config_bytes`: the configuration file as the library reads it,
-  byte for byte, first occurrence of a key winning.
+  X server of its own, as many workers as this process may use cores
+  (`os.sched_getaffinity`), so slow cases share the wall-clock time.
 
 Python standard library only.
 """
 
-import ctypes
 import multiprocessing
 import os
 import queue
@@ -24,16 +21,18 @@ import sys
 import time
 import traceback
 
-import tarnowen_e2e as e2e
-from tarnowen_e2e import E2EFailure, check, wait_for
+from . import layout
+from .errors import E2EFailure, check, patience, wait_for
+from .game_run import GameRun
+from .xdisplay import XServer
 
 # What a sanitized build writes when it finds a fault. Any of them in the
 # game's stderr fails the test, whatever the exit status.
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 
 MENU_BUTTON_PICTURES = {
-    "windowed": (e2e.MENU_WINDOWED_BOX, ("window", "fullscreen")),
-    "sound": (e2e.MENU_SOUND_BOX, ("soundsoff", "soundson")),
+    "windowed": (layout.MENU_WINDOWED_BOX, ("window", "fullscreen")),
+    "sound": (layout.MENU_SOUND_BOX, ("soundsoff", "soundson")),
 }
 
 
@@ -45,58 +44,6 @@ def sanitizer_report(text):
         if any(mark in line for mark in SANITIZER_MARKS):
             return "\n".join(lines[i:i + 40])
     return None
-
-
-# ------------------------------------------------------------ configuration
-
-def parse_config_bytes(data):
-    """{section: {key: value}} as bytes, read the library's way: a line
-    "[name]" opens a section (sections of one name are one section), "#"
-    starts a comment, "key = value" with blanks trimmed, and of keys that
-    occur twice the first one counts. Keys before any section go to b""."""
-    sections = {b"": {}}
-    current = sections[b""]
-    for raw in data.replace(b"\r", b"\n").split(b"\n"):
-        line = raw.strip(b" \t")
-        if not line or line.startswith(b"#"):
-            continue
-        if line.startswith(b"[") and line.endswith(b"]"):
-            current = sections.setdefault(line[1:-1].lower(), {})
-            continue
-        key, _, value = line.partition(b"=")
-        current.setdefault(key.strip(b" \t"), value.strip(b" \t"))
-    return sections
-
-
-def config_int(value):
-    """A value as the library's get_config_int reads it (strtol with base 0:
-    leading blanks, a sign, 0x for hex, 0 for octal, digits up to the first
-    other character, 0 when there is none), cut to 32 bits as a C int; None
-    for an empty value, which the library takes for a missing key."""
-    s = value.strip().decode("latin-1")
-    if not s:
-        return None
-    sign = 1
-    if s[:1] in "+-":
-        sign = -1 if s[0] == "-" else 1
-        s = s[1:]
-    base = 10
-    if s[:2].lower() == "0x" and len(s) > 2 and s[2] in "0123456789abcdefABCDEF":
-        base, s = 16, s[2:]
-    elif s[:1] == "0":
-        base = 8
-    digits = ""
-    for ch in s:
-        if ch.lower() in "0123456789abcdef"[:base]:
-            digits += ch
-        else:
-            break
-    if not digits:
-        return 0
-    n = sign * int(digits, base)
-    n = max(-2 ** 63, min(2 ** 63 - 1, n))          # strtol saturates a long
-    n &= 0xFFFFFFFF                                   # the long becomes an int
-    return n - 2 ** 32 if n >= 2 ** 31 else n
 
 
 # ------------------------------------------------------------ process facts
@@ -147,7 +94,7 @@ CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # ------------------------------------------------------------------ a run
 
-class RobustRun(e2e.GameRun):
+class RobustRun(GameRun):
     """A game run that also fails on a sanitizer report in the game's
     stderr. `config_bytes` is written as the configuration file unchanged."""
 
@@ -175,7 +122,7 @@ class RobustRun(e2e.GameRun):
         report = sanitizer_report(self.stderr_text())
         check(report is None, f"the game's stderr holds a sanitizer report:\n{report}")
 
-    def finish(self, timeout=20):
+    def finish(self, timeout=30):
         """Waits for the game to end, then fails on a sanitizer report.
         Gives the exit status."""
         status = self.wait_exit(timeout)
@@ -214,11 +161,9 @@ class RobustRun(e2e.GameRun):
     def cpu_ticks(self):
         return proc_cpu_ticks(self.proc.pid)
 
-    def wait_menu_or_exit(self, timeout=20):
+    def wait_menu_or_exit(self, timeout=60):
         """"menu" once the main menu shows, or "exit" once the process has
         ended, whichever comes first; fails after timeout (a hang)."""
-        self.known_windows = getattr(self, "known_windows", set())
-
         def outcome():
             if not self.alive():
                 return "exit"
@@ -234,7 +179,9 @@ class RobustRun(e2e.GameRun):
                 self.win = None      # the window went away with the process
                 return None
             return "menu" if self.screen_name(img) == "menu" else None
-        found = wait_for(outcome, timeout, "the main menu or the end of the game", 0.1)
+        found = wait_for(outcome, timeout, "the main menu or the end of the game", 0.1,
+                         seen=lambda: self.describe(label="menu-or-exit") if self.win else
+                         "no window of the game yet")
         if found == "menu":
             time.sleep(0.5)     # as after any first screen: input too early can be lost
         return found
@@ -291,137 +238,6 @@ def _dir_takes_files(path):
     return True
 
 
-# ------------------------------------------------------- Xlib, directly
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-
-_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-
-
-class FastX:
-    """Key presses (XTest) and raw window pictures (XGetImage) without a
-    process for each, for tests that press a key thousands of times. An X
-    error (a window that went away) makes grab() give None instead of
-    ending the test's process, as Xlib's default handler would."""
-
-    ZPIXMAP = 2
-    ALL_PLANES = 0xFFFFFFFFFFFFFFFF
-
-    def __init__(self):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        x, t = self.x11, self.xtst
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XStringToKeysym.restype = ctypes.c_ulong
-        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        x.XKeysymToKeycode.restype = ctypes.c_ubyte
-        x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x.XGetImage.restype = ctypes.POINTER(_XImage)
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
-        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XSetErrorHandler.restype = ctypes.c_void_p
-        x.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
-        t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.errors = 0
-
-        def on_error(display, event):
-            self.errors += 1
-            return 0
-        self._handler = _X_ERROR_HANDLER(on_error)     # kept alive with the object
-        x.XSetErrorHandler(self._handler)
-        self.display = x.XOpenDisplay(None)
-        check(self.display, "cannot open the X display")
-
-    def close(self):
-        if self.display:
-            self.x11.XCloseDisplay(self.display)
-            self.display = None
-
-    def focus(self, win):
-        self.x11.XSetInputFocus(self.display, win, 2, 0)   # RevertToParent, CurrentTime
-        self.x11.XSync(self.display, 0)
-
-    def key(self, name):
-        """Presses and releases a key: the library keeps pressed keys in a
-        buffer, so a key that is read from it needs no holding."""
-        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
-        check(code, f"no key code for {name}")
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.x11.XFlush(self.display)
-
-    def root(self):
-        return self.x11.XDefaultRootWindow(self.display)
-
-    def grab(self, win, width=e2e.SCREEN_W, height=e2e.SCREEN_H, x=0, y=0):
-        """A window's pixels (of the root window: what the display shows) as
-        raw bytes, or None after an X error."""
-        before = self.errors
-        img = self.x11.XGetImage(self.display, win, x, y, width, height,
-                                 self.ALL_PLANES, self.ZPIXMAP)
-        self.x11.XSync(self.display, 0)
-        if not img or self.errors != before:
-            return None
-        data = ctypes.string_at(img.contents.data, img.contents.bytes_per_line * height)
-        self.x11.XDestroyImage(img)
-        return data
-
-
-# -------------------------------------------------------------- X servers
-
-class PrivateDisplay:
-    """An Xvfb of its own, on the first free display number."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as r:
-            while not number.endswith(b"\n"):
-                chunk = r.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        check(number.strip().isdigit(), "Xvfb did not report a display number")
-        self.name = ":" + number.strip().decode()
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
-
 class JobResult:
     def __init__(self, name, error, seconds, note):
         self.name = name
@@ -442,8 +258,7 @@ def _run_job(name, fn, args):
 def _worker(jobs, tasks, results):
     # Each worker has its own X server: the harness talks to $DISPLAY.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    with PrivateDisplay() as display:
-        os.environ["DISPLAY"] = display.name
+    with XServer():
         while True:
             i = tasks.get()
             if i is None:
@@ -453,10 +268,12 @@ def _worker(jobs, tasks, results):
 
 
 def default_workers():
-    return max(1, int(os.environ.get("TARNOWEN_E2E_WORKERS", "3")))
+    """The cores this process may run on, or TARNOWEN_E2E_WORKERS."""
+    asked = os.environ.get("TARNOWEN_E2E_WORKERS")
+    return max(1, int(asked) if asked else len(os.sched_getaffinity(0)))
 
 
-def run_parallel(jobs, workers=None, timeout=900):
+def run_parallel(jobs, workers=None, timeout=1800):
     """Runs jobs, a list of (name, function, args); each function runs a
     case and gives a note or None. With one worker they run one after
     another on $DISPLAY, else in `workers` processes with an X server each.
@@ -478,6 +295,7 @@ def run_parallel(jobs, workers=None, timeout=900):
     for p in procs:
         p.start()
     results = [None] * len(jobs)
+    timeout = patience(timeout)
     end = time.monotonic() + timeout
     try:
         for _ in jobs:
@@ -511,14 +329,3 @@ def _print_result(r):
 def check_all(results):
     failed = [r.name for r in results if r.error]
     check(not failed, f"{len(failed)} of {len(results)} cases failed: {', '.join(failed)}")
-
-
-def run_on_display(display, fn):
-    """Runs fn() on the X display named, or on a private Xvfb when none is;
-    gives fn's result. The entry of the soak and benchmark scripts."""
-    if display:
-        os.environ["DISPLAY"] = display
-        return fn()
-    with PrivateDisplay() as private:
-        os.environ["DISPLAY"] = private.name
-        return fn()

@@ -1,0 +1,644 @@
+"""One run of the real game under X: `GameRun`.
+
+A run lives in a directory of its own: a copy of the built program and of
+data/, a configuration file beside the program (the library's default when
+~/.allegrorc does not exist, and HOME is a fresh empty directory), and a
+fake `xmessage` first in PATH, so a start-up message is recorded instead of
+waiting for someone to dismiss it (under X the library's allegro_message
+runs xmessage and waits for it).
+
+The configuration file is the test's own text (`config`) followed by a
+"[startup]" section of harness defaults (`startup`, DEFAULT_STARTUP unless
+given): the library keeps the first value of a key, so a test's own value
+always wins over a default. With no text and no defaults there is no file.
+
+Input goes through xdotool with the button or key held for HOLD_SECONDS:
+the dialog loop looks at the mouse and keyboard state between its passes,
+and a press released at once can fall between two looks. The screen is read
+over this process's Xlib connection (XGetImage, no side effect) or with the
+game's own F10 screenshot (a BMP file), and read with what the game draws
+with (see `reading`). The library draws its own pointer into the window, so
+before each look the pointer is moved out of the way.
+
+Every wait sleeps between looks and has a timeout; when it runs out the
+failure says which wait it was and what the screen showed (the name of the
+screen, and a PNG of it kept in $TARNOWEN_E2E_ARTIFACTS). A run always ends
+with the game killed.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from . import xdisplay
+from .config import parse_config, parse_config_bytes, config_int, startup_lines
+from .errors import E2EFailure, EnvironmentFailure, check, patience, wait_for
+from .images import read_bmp, write_png
+from .layout import ALERT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, SCREEN_H, SCREEN_W
+from .reading import find_text, reference, screen_name
+
+HOLD_SECONDS = 0.1        # how long a button or key stays down
+SETTLE_SECONDS = 0.15     # after an input, before the next one
+LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
+
+# "startup" keys every run's configuration gets unless the test says
+# otherwise; a test's own value for a key wins.
+DEFAULT_STARTUP = {}
+
+SPECIFIED_PACE = 100      # cpu_pace of the specified waits
+
+
+class GameEnd:
+    def __init__(self, img, winner, seats_at_26, seconds, moves):
+        self.img = img
+        self.winner = winner
+        self.seats_at_26 = seats_at_26
+        self.seconds = seconds
+        self.moves = moves
+
+
+def artifacts_dir():
+    return os.environ.get("TARNOWEN_E2E_ARTIFACTS") or os.path.join(
+        tempfile.gettempdir(), "tarnowen-e2e-failures")
+
+
+class GameRun:
+    """One run of the game in its own temporary directory."""
+
+    def __init__(self, opts, config=None, startup=None, data=True, fake_xmessage=True,
+                 extra_files=None):
+        self.opts = opts
+        self.tmp = tempfile.mkdtemp(prefix="tarnowen-e2e-")
+        self.dir = os.path.join(self.tmp, "game")
+        self.home = os.path.join(self.tmp, "home")
+        self.bin = os.path.join(self.tmp, "bin")
+        self.xmessage_log = os.path.join(self.tmp, "xmessage.log")
+        self.stdout_path = os.path.join(self.tmp, "stdout.txt")
+        self.stderr_path = os.path.join(self.tmp, "stderr.txt")
+        os.makedirs(self.home)
+        os.makedirs(self.bin)
+        os.makedirs(self.dir)
+        shutil.copy2(opts.binary, os.path.join(self.dir, "tarnowen"))
+        if data:
+            shutil.copytree(opts.data, self.dir, dirs_exist_ok=True)
+        self.startup_defaults = dict(DEFAULT_STARTUP if startup is None else startup)
+        self.write_config(config)
+        for name, content in (extra_files or {}).items():
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(content)
+        if fake_xmessage:
+            script = os.path.join(self.bin, "xmessage")
+            with open(script, "w") as f:
+                f.write("#!/bin/sh\n"
+                        f"for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '{self.xmessage_log}'\n"
+                        f"echo '--' >> '{self.xmessage_log}'\n"
+                        "exit 0\n")
+            os.chmod(script, 0o755)
+        self.proc = None
+        self.win = None
+        self.started_at = None
+        self.known_windows = set()
+        self._last_raw = None
+        self._last_img = None
+        self._names = {}
+
+    # ---- paths and files
+    @property
+    def config_path(self):
+        return os.path.join(self.dir, "allegro.cfg")
+
+    def write_config(self, config):
+        """Writes the configuration file: `config` (text or bytes, written
+        as it is) and then the run's startup defaults; no file when both are
+        empty."""
+        if config is None and not self.startup_defaults:
+            return
+        data = config.encode() if isinstance(config, str) else (config or b"")
+        if self.startup_defaults:
+            if data and not data.endswith(b"\n"):
+                data += b"\n"
+            data += b"\n" + startup_lines(self.startup_defaults).encode()
+        with open(self.config_path, "wb") as f:
+            f.write(data)
+
+    def config(self):
+        if not os.path.exists(self.config_path):
+            return {"": {}}
+        with open(self.config_path, "rb") as f:
+            return parse_config(f.read())
+
+    @property
+    def pace(self):
+        """The cpu_pace the configuration asks for, as the game brings it
+        into range (the specified pace when absent or junk)."""
+        if not os.path.exists(self.config_path):
+            return SPECIFIED_PACE
+        with open(self.config_path, "rb") as f:
+            value = parse_config_bytes(f.read()).get(b"startup", {}).get(b"cpu_pace", b"")
+        n = config_int(value) if value else None
+        return SPECIFIED_PACE if n is None else max(1, min(SPECIFIED_PACE, n))
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def xmessage_calls(self):
+        """The argument lists the fake xmessage was called with."""
+        if not os.path.exists(self.xmessage_log):
+            return []
+        with open(self.xmessage_log, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        return [call.strip("\n").split("\n") for call in text.split("--\n") if call.strip()]
+
+    def output(self):
+        parts = []
+        for p in (self.stdout_path, self.stderr_path):
+            if os.path.exists(p):
+                with open(p, errors="replace") as f:
+                    parts.append(f.read())
+        return "\n".join(parts)
+
+    # ---- process
+    def start(self, wait_window=True, timeout=60):
+        """Starts the game once its X server answers (else an environment
+        failure saying why); waits for its window unless told not to."""
+        xdisplay.require_x()
+        env = dict(os.environ)
+        env["HOME"] = self.home
+        env["PATH"] = self.bin + os.pathsep + env.get("PATH", "")
+        env.pop("ALLEGRO", None)     # the library's own search path override
+        self.known_windows = set(xdisplay.connection().windows())
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.proc = subprocess.Popen(
+                [os.path.join(self.dir, "tarnowen")], cwd=self.dir, env=env,
+                stdin=subprocess.DEVNULL, stdout=out, stderr=err, start_new_session=True)
+        self.started_at = time.monotonic()
+        if wait_window:
+            self.wait_window(timeout)
+        return self
+
+    def alive(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def check_reached_x(self):
+        """After the game ended: when it could not start the library (which
+        under X means it could not reach the X server), an environment
+        failure with what the X server says now."""
+        if "Error initializing allegro" not in self.output():
+            return
+        trouble = xdisplay.x_trouble()
+        raise EnvironmentFailure(
+            f"the game could not start the library (status {self.proc.returncode}: "
+            f"{self.output().strip()!r}); the X server {os.environ.get('DISPLAY')} "
+            + (f"now: {trouble}" if trouble else "answers now, so it was out of reach "
+               "for a moment"))
+
+    def ended(self, when):
+        """The failure for a game that ended unexpectedly."""
+        self.check_reached_x()
+        return E2EFailure(f"the game ended (status {self.proc.returncode}) {when}:\n{self.output()}")
+
+    def wait_window(self, timeout=60):
+        def found():
+            if not self.alive():
+                raise self.ended("before its window appeared")
+            return self.game_window()
+        self.win = wait_for(found, timeout, "the game's window", 0.1)
+        # The first screen is up once the clearing object has painted it.
+        wait_for(self._painted, timeout, "the first screen to be drawn", 0.1,
+                 seen=self.describe)
+        time.sleep(0.3)
+        return self.win
+
+    def game_window(self):
+        """The shown 320 by 200 window that appeared since the start and
+        that the library draws in: a child of the game's named window, or in
+        the non-windowed mode of the window that covers the display."""
+        shown = {w: depth for w, (width, height, depth, viewable)
+                 in xdisplay.connection().windows().items()
+                 if w not in self.known_windows and (width, height) == (SCREEN_W, SCREEN_H)
+                 and viewable}
+        if not shown:
+            return None
+        deepest = max(shown.values())
+        leaves = [w for w, d in shown.items() if d == deepest]
+        return leaves[0] if len(leaves) == 1 else None
+
+    def fills_display(self):
+        """True while a window of the game covers the whole display (the
+        non-windowed mode)."""
+        conn = xdisplay.connection()
+        size = conn.size()
+        return any(w not in self.known_windows and (width, height) == size and viewable
+                   for w, (width, height, _, viewable) in conn.windows().items())
+
+    def _painted(self):
+        try:
+            img = self.grab()
+        except E2EFailure:
+            return False
+        return len(img.colours((0, 20, 320, 160))) > 1
+
+    def wait_exit(self, timeout=30):
+        try:
+            status = self.proc.wait(patience(timeout))
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"the game did not end within {patience(timeout):g} s "
+                             f"(the screen shows {self.describe()})")
+        if status != 0:
+            self.check_reached_x()
+        return status
+
+    def kill(self):
+        if self.alive():
+            try:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+
+    def cleanup(self):
+        self.kill()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if exc[0] is not None and self.proc is not None:
+            sys.stderr.write(f"--- game output ---\n{self.output()}\n")
+        self.cleanup()
+        return False
+
+    # ---- input
+    def _xdo(self, *args):
+        xdisplay.xdotool(*args)
+
+    def move(self, x, y):
+        self._xdo("mousemove", "--window", self.win, x, y)
+
+    def press(self, button=1, hold=HOLD_SECONDS):
+        self._xdo("mousedown", button)
+        time.sleep(hold)
+        self._xdo("mouseup", button)
+
+    def click(self, x, y, hold=HOLD_SECONDS, park=True):
+        """A left click at window coordinates; then the pointer leaves the
+        window, so the next picture shows no pointer."""
+        self.move(x, y)
+        time.sleep(0.05)
+        self.press(hold=hold)
+        time.sleep(SETTLE_SECONDS)
+        if park:
+            self.park_pointer()
+
+    def park_pointer(self):
+        """Moves the pointer to the display's bottom right corner: outside the
+        window, or where a display-filling window keeps it, in the corner
+        of the game's picture, clear of everything a test reads."""
+        w, h = xdisplay.connection().size()
+        self._xdo("mousemove", w - 1, h - 1)
+        time.sleep(0.15)
+
+    def focus(self):
+        """Gives the game's window the keyboard."""
+        if self.win is None:
+            return
+        try:
+            self._xdo("windowfocus", "--sync", self.win)
+        except EnvironmentFailure:
+            raise
+        except E2EFailure:
+            # The display mode changed: the window is somewhere else now.
+            self.win = self.game_window() or self.win
+
+    def key(self, name, hold=HOLD_SECONDS, settle=SETTLE_SECONDS, focus=True):
+        """A key by its X keysym name (xdotool adds Shift where needed)."""
+        if focus:
+            self.focus()
+        self._xdo("keydown", name)
+        time.sleep(hold)
+        self._xdo("keyup", name)
+        time.sleep(settle)
+
+    KEYSYMS = {" ": "space", "=": "equal", "%": "percent", "!": "exclam",
+               "#": "numbersign", "[": "bracketleft", "]": "bracketright",
+               ".": "period", "-": "minus", "_": "underscore"}
+
+    def type_text(self, text):
+        """Types text into the focused box. Typed keys wait in the library's
+        key buffer, so they may follow each other quickly."""
+        self.focus()
+        for ch in text:
+            self.key(self.KEYSYMS.get(ch, ch), hold=0.05, settle=0.05, focus=False)
+        time.sleep(SETTLE_SECONDS)
+
+    def press_by_keyboard(self, box, tries=6):
+        """Tabs to the button in box (a button with the focus looks
+        different) and presses it with Return; the pointer stays away."""
+        self.park_pointer()
+        plain = self.grab()
+        for _ in range(tries):
+            self.key("Tab")
+            if self.grab().differing(plain, box=box):
+                self.key("Return")
+                return
+        raise E2EFailure(f"the button at {box} never took the focus")
+
+    def retype_name(self, seat, old, new):
+        """Clicks into a seat's name box, deletes `old` (the box has no
+        select-all: End, then one BackSpace per character) and types `new`."""
+        from .layout import centre
+        self.click(*centre(LOGIN_NAME_BOX[seat]))
+        self.key("End")
+        for _ in old:
+            self.key("BackSpace", hold=0.05, settle=0.05, focus=False)
+        self.type_text(new)
+        self.park_pointer()
+
+    # ---- screen
+    def grab(self):
+        """The window's picture now. A picture equal to the last one is that
+        same Image, so readings kept with it cost nothing again."""
+        check(self.win is not None, "no window to read")
+        got = xdisplay.connection().raw(self.win, SCREEN_W, SCREEN_H)
+        if got is None:
+            raise E2EFailure(f"the game's window {self.win} cannot be read (gone?)")
+        if got[0] != self._last_raw:
+            from .images import from_zpixmap
+            self._last_raw = got[0]
+            self._last_img = from_zpixmap(got[0], SCREEN_W, SCREEN_H, got[1])
+        return self._last_img
+
+    def keep_picture(self, img, label):
+        """Writes img as a PNG among the failure pictures; gives its path."""
+        folder = artifacts_dir()
+        os.makedirs(folder, exist_ok=True)
+        safe = "".join(c if c.isalnum() else "-" for c in label)[:60]
+        path = os.path.join(folder, f"{os.getpid()}-{int(time.time() * 1000) % 10**8}-{safe}.png")
+        write_png(path, img, scale=2)
+        return path
+
+    def describe(self, img=None, label="screen"):
+        """What the screen shows, in words, for a failure message: the
+        screen's name and where a picture of it was kept."""
+        if img is None:
+            if not self.alive():
+                return f"nothing: the game ended with status {self.proc.returncode}"
+            try:
+                img = self.grab()
+            except E2EFailure as e:
+                return f"nothing readable ({e})"
+        return f"{self.screen_name(img) or 'no known screen'} (picture kept as " \
+               f"{self.keep_picture(img, label)})"
+
+    def settle(self, timeout=20, quiet=0.4, box=None):
+        """Waits until the picture stays the same for `quiet` seconds."""
+        last = self.grab().crop(box) if box else self.grab()
+        since = time.monotonic()
+        end = since + patience(timeout)
+        while time.monotonic() < end:
+            time.sleep(LOOK_SECONDS)
+            now = self.grab().crop(box) if box else self.grab()
+            if now.pixels != last.pixels:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return now
+        raise E2EFailure(f"the screen kept changing for {patience(timeout):g} s "
+                         f"(last: {self.describe(label='kept-changing')})")
+
+    def screenshot_files(self):
+        return sorted(n for n in os.listdir(self.dir)
+                      if n.startswith("screenshot") and n.endswith(".bmp"))
+
+    def f10(self, expect_name, timeout=20):
+        """Presses F10, waits for `expect_name` to be written and for the
+        "Picture saved" alert, and gives (BMP picture, screen with alert).
+        The alert is left open."""
+        path = self.path(expect_name)
+        check(not os.path.exists(path), f"{expect_name} exists before F10")
+        self.park_pointer()
+        self.key("F10")
+
+        def written():
+            if not os.path.exists(path):
+                return False
+            size = os.path.getsize(path)
+            time.sleep(0.2)
+            return size > 0 and size == os.path.getsize(path)
+        wait_for(written, timeout, f"{expect_name} to be written", seen=self.describe)
+        shown = self.settle()
+        return read_bmp(path), shown
+
+    # ---- what the screen shows
+    def reference(self):
+        return reference(self.opts.data)
+
+    def screen_name(self, img=None):
+        """"menu", "login", "instructions", "game" or None (an alert over the
+        screen, a screen half drawn)."""
+        img = img or self.grab()
+        key = img.key()
+        if key not in self._names:
+            if len(self._names) > 64:
+                self._names.clear()
+            self._names[key] = screen_name(self.reference(), img)
+        return self._names[key]
+
+    def wait_screen(self, name, timeout=30, also=None, what=None):
+        """Waits for the named screen (and for also(picture) to hold, when
+        given) and gives its picture. While the display mode changes the
+        window may be away for a moment: it is looked up again."""
+        self.park_pointer()
+        seen = []
+
+        def shown():
+            if not self.alive():
+                raise self.ended(f"while waiting for the {name} screen")
+            try:
+                img = self.grab()
+            except E2EFailure:
+                self.win = self.game_window() or self.win
+                return None
+            seen[:] = [img]
+            if self.screen_name(img) != name or (also and not also(img)):
+                return None
+            return img
+        what = what or f"the {name} screen"
+        return wait_for(shown, timeout, what, LOOK_SECONDS,
+                        seen=lambda: self.describe(seen[0] if seen else None, what))
+
+    def has_text(self, img, text, box=None, big=False):
+        ref = self.reference()
+        return bool(find_text(img, ref.big_font if big else ref.font, text, box))
+
+    def board(self, img):
+        return self.reference().board(img)
+
+    def name_ink(self, img, seat, name):
+        """The colour a seat's name box shows `name` in, or None when the box
+        does not show it."""
+        found = find_text(img, self.reference().font, name, LOGIN_NAME_BOX[seat])
+        return found[0][2] if found else None
+
+    def list_selection(self, img, seat):
+        """The entry (0 "Human", 1 "Cpu") marked in a seat's type list: the
+        one row whose background differs from the list's empty part."""
+        x, y, w, h = LOGIN_LIST_BOX[seat]
+        sx = x + w - 8
+        empty = img.at(sx, y + h - 6)
+        marked = [e for e in (0, 1) if img.at(sx, y + 2 + 8 * e + 4) != empty]
+        return marked[0] if len(marked) == 1 else None
+
+    # ---- a game between two computers
+    def shortest_move_gap(self):
+        """The least time in seconds between two moves of the computer at
+        this run's pace: 500 ms at the specified pace."""
+        return 0.5 * self.pace / SPECIFIED_PACE
+
+    def watch_game(self, names, timeout=600, stall=60):
+        """Watches the game screen until the win announcement "<name> wins!"
+        shows for one of `names`. Gives a record with the picture under the
+        announcement, the winner's name, the seat whose panel shows 26 mines,
+        the seconds it took and the moves seen (each change of the board's
+        picture seen; at a quick pace many moves fall between two looks).
+        The announcement is looked for once in each board that stayed the
+        same between two looks: the alert stops the game, and its box
+        over the board changes what the board reads as."""
+        ref = self.reference()
+        self.park_pointer()
+        start = time.monotonic()
+        last_board, last_change, moves = None, start, 0
+        last_img, searched = None, None
+        timeout, stall = patience(timeout), patience(stall)
+        while True:
+            img = self.grab()
+            now = time.monotonic()
+            if img is not last_img:
+                board = ref.board(img)
+                if board != last_board:
+                    if last_board is not None:
+                        moves += 1
+                    last_board, last_change = board, now
+            elif last_board != searched:
+                searched = last_board
+                for name in names:
+                    if find_text(img, ref.font, f"{name} wins!", ALERT_BOX):
+                        return GameEnd(img, name, ref.panel_lines(img, f"Mines: {26}"),
+                                       time.monotonic() - start, moves)
+            last_img = img
+            if not self.alive():
+                raise self.ended("during play")
+            if now - last_change >= stall:
+                raise E2EFailure(f"the board did not change for {stall:g} s "
+                                 f"(the screen shows {self.describe(img, 'stalled')})")
+            if now - start >= timeout:
+                raise E2EFailure(f"no announcement within {timeout:g} s "
+                                 f"(the screen shows {self.describe(img, 'no-announcement')})")
+            time.sleep(LOOK_SECONDS)
+
+    def observe(self):
+        """A picture the game had finished drawing: the board is drawn before
+        the score panel, and a grab in between shows a move on the board
+        with the turn not yet moved on the panel, so only two grabs in a
+        row that agree count. Gives the picture and the time the first of
+        the two began."""
+        started = time.monotonic()
+        last = self.grab()
+        while True:
+            time.sleep(0.005)
+            again_started = time.monotonic()
+            again = self.grab()
+            if again is last:
+                return again, started
+            last, started = again, again_started
+
+    def play_again_and_see_first_mover(self):
+        """Chooses "&Play Again" with its key; gives the seat that moved
+        first in the new game (see first_mover)."""
+        self.focus()
+        pressed = time.monotonic()
+        self._xdo("keydown", "p")
+        time.sleep(HOLD_SECONDS)
+        self._xdo("keyup", "p")
+        return self.first_mover(pressed)
+
+    def click_and_see_first_mover(self, x, y):
+        """Clicks a button that starts a game ("Play >"); gives the seat that
+        moved first in it (see first_mover)."""
+        self.move(x, y)
+        time.sleep(0.05)
+        pressed = time.monotonic()
+        self.press()
+        self.park_pointer()
+        return self.first_mover(pressed)
+
+    def first_mover(self, pressed, timeout=90):
+        """Reads from the board alone which seat moved first in a new game
+        between computers. The computer waits at least shortest_move_gap()
+        between moves, so when every look comes sooner than that after the
+        one before (the first one after the input that started the game),
+        each look shows at most one move more. Opening a tile passes the
+        turn and flagging a mine keeps it, so the seats alternate until the
+        first flag, whose colour names the seat of that move; counting the
+        moves back gives the first mover."""
+        ref = self.reference()
+        gap = self.shortest_move_gap()
+        moves, last_board, last_look = 0, None, pressed
+        end = time.monotonic() + patience(timeout)
+        while time.monotonic() < end:
+            img, started = self.observe()
+            looked = time.monotonic()
+            check(looked - last_look < gap,
+                  f"two looks at the new game {looked - last_look:.2f} s apart, more than "
+                  f"the {gap:.2f} s between moves (a machine too busy to follow the game?)")
+            last_look = started
+            if self.screen_name(img) != "game":
+                continue
+            board = "".join(ref.board(img))
+            flags = [ch for ch in board if ch in "br"]
+            if len(flags) > 1 and last_board is None:
+                continue            # the last game's board, not yet replaced
+            if board != last_board:
+                if board != "~" * 256:
+                    moves += 1
+                last_board = board
+            check(len(flags) <= 1, f"{len(flags)} flags appeared in one move")
+            if flags:
+                flagger = 0 if flags[0] == "b" else 1
+                return flagger ^ ((moves - 1) % 2)
+        raise E2EFailure(f"no mine flagged within {patience(timeout):g} s of a new game "
+                         f"(the screen shows {self.describe()})")
+
+    def leave_game_on_turn_of(self, seat, timeout=60):
+        """Watches a game between computers and presses Esc right after a
+        move gave `seat` the turn: sooner after the picture before that move
+        than the computer's shortest wait, so before the next move can
+        come."""
+        ref = self.reference()
+        gap = self.shortest_move_gap()
+        self.park_pointer()
+        prev_board, prev_start = None, None
+        end = time.monotonic() + patience(timeout)
+        while time.monotonic() < end:
+            img, start = self.observe()
+            board = ref.board(img)
+            if prev_board is not None and board != prev_board and ref.to_move(img) == seat \
+               and start - prev_start < 0.7 * gap:
+                self.focus()
+                self._xdo("keydown", "Escape")
+                pressed = time.monotonic()
+                time.sleep(HOLD_SECONDS)
+                self._xdo("keyup", "Escape")
+                if pressed - prev_start < gap:
+                    return
+                raise E2EFailure("Esc came too late to be sure of the turn")
+            prev_board, prev_start = board, start
+        raise E2EFailure(f"seat {seat} never got the turn within {patience(timeout):g} s "
+                         f"(the screen shows {self.describe()})")
