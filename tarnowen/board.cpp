@@ -65,6 +65,14 @@ void set_rand_mine_field(void)
    while (placed < MINE_COUNT);
 }
 
+void new_board(void)
+{
+   set_rand_mine_field();
+   organize_mine_field();
+   obfuscate_mine_field();
+   clear_player_scores();
+}
+
 void organize_mine_field(void)
 {
    for (int r = 0; r < BOARD_SIZE; r++)

@@ -1,5 +1,5 @@
-// F10, the main menu's picture buttons and the display-mode switch, and the
-// set-up screen's seat-type lists.
+// F10's screenshot, the main menu's picture buttons with the sound toggle,
+// and the display-mode switch.
 #ifndef TARNOWEN_COMMANDS_H
 #define TARNOWEN_COMMANDS_H
 
@@ -12,8 +12,5 @@ int d_image_press_button_proc(int msg, DIALOG *d, int c);
 int d_windowed_button_proc(int msg, DIALOG *d, int c);
 int d_sound_button_proc(int msg, DIALOG *d, int c);
 int windowed_change(void);
-
-const char *ptype_list(int index, int *list_size);
-int d_ptype_list_proc(int msg, DIALOG *d, int c);
 
 #endif

@@ -97,7 +97,7 @@ int init_counters(void)
 int cpu_may_move(void)
 {
    const PLAYER &mover = player[turn];
-   return mover.type == PLAYER_CPU && mover.mines < WIN_MINES && cpu_time >= cpu_play_time;
+   return mover.type == PLAYER_CPU && !has_won(mover) && cpu_time >= cpu_play_time;
 }
 
 int cpu_move(int *row, int *column, int *flagged)

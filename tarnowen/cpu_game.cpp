@@ -22,11 +22,8 @@ void new_board_from(unsigned seed)
    time_t (*saved_clock)(time_t *) = board_clock;
    chosen_seed = static_cast<time_t>(seed);
    board_clock = seed_clock;
-   set_rand_mine_field();
+   new_board();
    board_clock = saved_clock;
-   organize_mine_field();
-   obfuscate_mine_field();
-   clear_player_scores();
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ std::string play_cpu_game(unsigned seed)
       transcript += line;
    }
 
-   int winner = player[0].mines >= WIN_MINES ? 0 : player[1].mines >= WIN_MINES ? 1 : -1;
+   const int winner = has_won(player[0]) ? 0 : has_won(player[1]) ? 1 : -1;
    if (winner < 0) {
       transcript += "winner: none\n";
    } else {

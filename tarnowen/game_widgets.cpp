@@ -160,7 +160,7 @@ int watch_game(DIALOG *d)
       d->flags |= D_DIRTY;
    }
    for (const PLAYER &p : player) {
-      if (p.mines == WIN_MINES) {
+      if (has_won(p)) {
          announce_winner(d, p);
          return D_CLOSE;
       }

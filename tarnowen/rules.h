@@ -5,9 +5,13 @@
 #ifndef TARNOWEN_RULES_H
 #define TARNOWEN_RULES_H
 
-// Board generation: always called together, in this order.
-void set_rand_mine_field(void);   // seeds with time(NULL), places the 51 mines
+// Board generation: always called together, in this order, by new_board.
+void set_rand_mine_field(void);   // seeds with board_clock(NULL), places the 51 mines
 void organize_mine_field(void);   // every other cell: 1 + neighbouring mines
+
+// A new game's board: lays the mines, numbers the other cells, covers every
+// cell and sets both seats to 0 flagged mines. The turn is left alone.
+void new_board(void);
 
 // One move on (row, column). 1 when it flagged a covered mine, else 0.
 int unspoof(int row, int column);

@@ -11,6 +11,7 @@
 #include "tarnowen/platform.h"
 #include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
+#include "tarnowen/seat_list.h"
 #include "tarnowen/settings.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
@@ -37,7 +38,7 @@ constexpr int DIALOG_PASS_REST_MS = 10;
 
 }  // namespace
 
-DIALOG menu_dialog[MENU_END + 1] = {
+DIALOG menu_dialog[] = {
    {d_clear_proc, 0, 0, 320, 200, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_ctext_proc, 160, 0, 0, 0, 16, -1, 0, 0, 0, 0, text("Tarnowen"), nullptr, nullptr},
    {d_agup_button_proc, 40, 80, 80, 20, 0, 0, 0, D_EXIT, 0, 0, text("Start Game"), nullptr, nullptr},
@@ -50,15 +51,15 @@ DIALOG menu_dialog[MENU_END + 1] = {
    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-DIALOG login_dialog[LOGIN_END + 1] = {
+DIALOG login_dialog[] = {
    {d_clear_proc, 0, 0, 320, 200, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_ctext_proc, 160, 0, 0, 0, 16, -1, 0, 0, 0, 0, text("Login"), nullptr, nullptr},
    {d_ctext_proc, 108, 75, 64, 12, 16, -1, 0, 0, 39, 0, text("Player1"), nullptr, nullptr},
    {d_ctext_proc, 212, 75, 64, 12, 16, -1, 0, 0, 39, 0, text("Player2"), nullptr, nullptr},
    {d_agup_edit_proc, 76, 90, 63, 16, 16, -1, 0, 0, 39, 0, player[0].name, nullptr, nullptr},
    {d_agup_edit_proc, 180, 90, 63, 16, 16, -1, 0, 0, 39, 0, player[1].name, nullptr, nullptr},
-   {d_ptype_list_proc, 76, 110, 63, 32, 16, 0, 0, 0, 0, 0, list_callback(ptype_list), nullptr, nullptr},
-   {d_ptype_list_proc, 180, 110, 63, 32, 16, 1, 0, 0, 0, 0, list_callback(ptype_list), nullptr, nullptr},
+   {d_ptype_list_proc, 76, 110, 63, 32, 16, 0, 0, 0, 0, 0, list_callback(ptype_list), nullptr, &login_dialog[LOGIN_NAME1]},
+   {d_ptype_list_proc, 180, 110, 63, 32, 16, 1, 0, 0, 0, 0, list_callback(ptype_list), nullptr, &login_dialog[LOGIN_NAME2]},
    {d_agup_button_proc, 180, 160, 64, 20, 16, 1, 0, D_EXIT, 0, 0, text("Play >"), nullptr, nullptr},
    {d_agup_button_proc, 76, 160, 64, 20, 16, 1, 0, D_EXIT, 0, 0, text("< Back"), nullptr, nullptr},
    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_CODE_F10, 0, command(take_screenshot), nullptr, nullptr},
@@ -66,7 +67,7 @@ DIALOG login_dialog[LOGIN_END + 1] = {
    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-DIALOG instructions_dialog[INSTR_END + 1] = {
+DIALOG instructions_dialog[] = {
    {d_clear_proc, 0, 0, 320, 200, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_bitmap_proc, 0, 0, 320, 200, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_ctext_proc, 160, 0, 0, 0, 16, -1, 0, 0, 0, 0, text("Instructions"), nullptr, nullptr},
@@ -86,7 +87,7 @@ DIALOG instructions_dialog[INSTR_END + 1] = {
    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-DIALOG game_dialog[GAME_END + 1] = {
+DIALOG game_dialog[] = {
    {d_clear_proc, 0, 0, 320, 200, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_decoration_proc, 20, 4, 60, 120, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_mine_field_proc, 110, 4, 192, 192, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
@@ -198,19 +199,11 @@ After game_result(int closed_by)
    }
 }
 
-void new_board(void)
-{
-   set_rand_mine_field();
-   organize_mine_field();
-   obfuscate_mine_field();
-   clear_player_scores();
-}
-
 void record_results(void)
 {
    // Each seat is judged by its own count: the winner has 26 flags.
    for (const PLAYER &seat : player)
-      add_to_tally(seat.name, seat.mines > WIN_MINES - 1 ? "points" : "loses");
+      add_to_tally(seat.name, has_won(seat) ? "points" : "loses");
 }
 
 [[noreturn]] static void quit_game(void)

@@ -6,25 +6,71 @@
 
 enum SCREEN { SCREEN_MENU, SCREEN_LOGIN, SCREEN_INSTRUCTIONS, SCREEN_GAME };
 
-// Object indices; they are also what do_dialog returns.
+// Object indices, one name for every row of each table in its order; they
+// are also what do_dialog returns. The tables are defined without a size,
+// so a row added or missing without its name does not compile.
 enum {
-   MENU_CLEAR = 0, MENU_TITLE = 1, MENU_START_GAME = 2, MENU_INSTRUCTIONS = 3,
-   MENU_QUIT = 4, MENU_WINDOWED = 5, MENU_SOUND = 6, MENU_F10 = 7, MENU_ESC = 8,
-   MENU_END = 9
+   MENU_CLEAR,
+   MENU_TITLE,
+   MENU_START_GAME,
+   MENU_INSTRUCTIONS,
+   MENU_QUIT,
+   MENU_WINDOWED,
+   MENU_SOUND,
+   MENU_F10,
+   MENU_ESC,
+   MENU_END,
 };
 enum {
-   LOGIN_CLEAR = 0, LOGIN_TITLE = 1, LOGIN_LABEL1 = 2, LOGIN_LABEL2 = 3,
-   LOGIN_NAME1 = 4, LOGIN_NAME2 = 5, LOGIN_TYPE1 = 6, LOGIN_TYPE2 = 7,
-   LOGIN_PLAY = 8, LOGIN_BACK = 9, LOGIN_F10 = 10, LOGIN_ESC = 11, LOGIN_END = 12
+   LOGIN_CLEAR,
+   LOGIN_TITLE,
+   LOGIN_LABEL1,
+   LOGIN_LABEL2,
+   LOGIN_NAME1,
+   LOGIN_NAME2,
+   LOGIN_TYPE1,
+   LOGIN_TYPE2,
+   LOGIN_PLAY,
+   LOGIN_BACK,
+   LOGIN_F10,
+   LOGIN_ESC,
+   LOGIN_END,
 };
 enum {
-   INSTR_CLEAR = 0, INSTR_PICTURE = 1, INSTR_TITLE = 2, INSTR_MINES = 12,
-   INSTR_BACK = 13, INSTR_F10 = 14, INSTR_ESC = 15, INSTR_END = 16
+   INSTR_CLEAR,
+   INSTR_PICTURE,
+   INSTR_TITLE,
+   INSTR_CLICK_1,      // "Click a water tile to"
+   INSTR_CLICK_2,
+   INSTR_NUMBERS_1,    // "Each number block indicates the"
+   INSTR_NUMBERS_2,
+   INSTR_NUMBERS_3,
+   INSTR_FLAG_1,       // "The player who flags a mine"
+   INSTR_FLAG_2,
+   INSTR_WIN_1,        // "A player wins when"
+   INSTR_WIN_2,
+   INSTR_MINES,
+   INSTR_BACK,
+   INSTR_F10,
+   INSTR_ESC,
+   INSTR_END,
 };
 enum {
-   GAME_CLEAR = 0, GAME_DECORATION = 1, GAME_BOARD = 2, GAME_PANEL = 3,
-   GAME_QUIT = 4, GAME_F10 = 5, GAME_ESC = 6, GAME_END = 7
+   GAME_CLEAR,
+   GAME_DECORATION,
+   GAME_BOARD,
+   GAME_PANEL,
+   GAME_QUIT,
+   GAME_F10,
+   GAME_ESC,
+   GAME_END,
 };
+
+// The indices other parts of the game know by number.
+static_assert(MENU_START_GAME == 2 && MENU_QUIT == 4 && MENU_ESC == 8 && MENU_END == 9, "main menu");
+static_assert(LOGIN_NAME1 == 4 && LOGIN_TYPE1 == 6 && LOGIN_PLAY == 8 && LOGIN_END == 12, "set-up");
+static_assert(INSTR_PICTURE == 1 && INSTR_MINES == 12 && INSTR_END == 16, "instructions");
+static_assert(GAME_BOARD == 2 && GAME_PANEL == 3 && GAME_END == 7, "game");
 
 extern DIALOG menu_dialog[MENU_END + 1];
 extern DIALOG login_dialog[LOGIN_END + 1];
@@ -57,7 +103,6 @@ void prepare_login(void);
 void prepare_instructions(void);
 void prepare_game(void);
 
-void new_board(void);
 void record_results(void);
 
 #endif

@@ -44,6 +44,11 @@ void obfuscate_mine_field(void)
          cover = COVER_HIDDEN;
 }
 
+bool has_won(const PLAYER &seat)
+{
+   return seat.mines >= WIN_MINES;
+}
+
 void clear_player_scores(void)
 {
    player[0].mines = 0;

@@ -44,4 +44,8 @@ void obfuscate_mine_field(void);
 // Both seats back to 0 flagged mines; names and types stay.
 void clear_player_scores(void);
 
+// True once the seat has flagged WIN_MINES mines: the one test of a win, for
+// the score panel, the recording of results, the computer and the tools.
+bool has_won(const PLAYER &seat);
+
 #endif

@@ -21,6 +21,7 @@
 #include "tarnowen/game_widgets.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/screens.h"
+#include "tarnowen/seat_list.h"
 #include "tarnowen/settings.h"
 #include "tarnowen/startup.h"
 #include "tarnowen/state.h"

@@ -11,6 +11,7 @@
 #include "agup/agup.h"
 #include "support/allegro_env.h"
 #include "tarnowen/assets.h"
+#include "tarnowen/rules.h"
 #include "tarnowen/screens.h"
 #include "tarnowen/settings.h"
 #include "tarnowen/startup.h"
@@ -67,6 +68,9 @@ TEST(ScreenFlow, TablesEndWhereTheirIndicesSay)
    EXPECT_STREQ(static_cast<const char *>(game_dialog[GAME_QUIT].dp), "Quit");
    EXPECT_EQ(login_dialog[LOGIN_NAME1].dp, player[0].name);
    EXPECT_EQ(login_dialog[LOGIN_NAME2].dp, player[1].name);
+   // Each seat's list finds its own name box through its record.
+   EXPECT_EQ(login_dialog[LOGIN_TYPE1].dp3, &login_dialog[LOGIN_NAME1]);
+   EXPECT_EQ(login_dialog[LOGIN_TYPE2].dp3, &login_dialog[LOGIN_NAME2]);
    EXPECT_EQ(menu_dialog[MENU_ESC].d1, 59);
    EXPECT_EQ(game_dialog[GAME_F10].d1, 56);
    EXPECT_EQ(get_out(), D_CLOSE);

@@ -155,4 +155,17 @@ TEST_F(StateTest, ClearPlayerScoresKeepsNamesAndTypes)
    EXPECT_STREQ(player[1].name, "Bartholomew the Thirty-Ninth Letterman");
 }
 
+// One question, asked the same way by the panel, the recording, the
+// computer and the tools.
+TEST(HasWon, ASeatWinsAtTwentySixFlaggedMines)
+{
+   struct Case { int mines; bool won; } cases[] = {
+      {0, false}, {25, false}, {26, true}, {27, true}, {51, true},
+   };
+   for (const Case &c : cases) {
+      const PLAYER seat = {PLAYER_HUMAN, c.mines, "Ann"};
+      EXPECT_EQ(has_won(seat), c.won) << c.mines << " mines";
+   }
+}
+
 }  // namespace

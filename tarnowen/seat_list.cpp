@@ -1,9 +1,8 @@
 // The set-up screen's seat-type lists: "Human" or "Cpu" for each seat, with
 // the seat's name box following the choice.
-#include "tarnowen/commands.h"
+#include "tarnowen/seat_list.h"
 
 #include "agup/agup.h"
-#include "tarnowen/screens.h"
 #include "tarnowen/state.h"
 
 namespace {
@@ -52,9 +51,9 @@ int d_ptype_list_proc(int msg, DIALOG *d, int c)
    // only a click changes the seat, keys move the highlight alone.
    const int result = d_agup_list_proc(msg, d, c);
    const int seat = d->bg;
-   if (seat < 0 || seat > 1)
+   if (seat < 0 || seat > 1 || !d->dp3)
       return result;
-   DIALOG &name_box = login_dialog[LOGIN_NAME1 + seat];
+   DIALOG &name_box = *static_cast<DIALOG *>(d->dp3);
    if (d->d1 == PLAYER_CPU)
       make_seat_cpu(seat, name_box);
    else
