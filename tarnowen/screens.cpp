@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "agup/agup.h"
 #include "tarnowen/commands.h"
@@ -51,6 +52,7 @@ DIALOG menu_dialog[] = {
    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
+// Each seat's list carries its seat in bg and its seat's name box in dp3.
 DIALOG login_dialog[] = {
    {d_clear_proc, 0, 0, 320, 200, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_ctext_proc, 160, 0, 0, 0, 16, -1, 0, 0, 0, 0, text("Login"), nullptr, nullptr},
@@ -97,6 +99,11 @@ DIALOG game_dialog[] = {
    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_CODE_ESC, 0, command(get_out), nullptr, nullptr},
    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
+
+static_assert(std::size(menu_dialog) == MENU_END + 1, "one row per name of the main menu");
+static_assert(std::size(login_dialog) == LOGIN_END + 1, "one row per name of the set-up screen");
+static_assert(std::size(instructions_dialog) == INSTR_END + 1, "one row per name of the instructions");
+static_assert(std::size(game_dialog) == GAME_END + 1, "one row per name of the game screen");
 
 int get_out(void)
 {

@@ -7,8 +7,9 @@
 enum SCREEN { SCREEN_MENU, SCREEN_LOGIN, SCREEN_INSTRUCTIONS, SCREEN_GAME };
 
 // Object indices, one name for every row of each table in its order; they
-// are also what do_dialog returns. The tables are defined without a size,
-// so a row added or missing without its name does not compile.
+// are also what do_dialog returns. screens.cpp checks that each table has
+// exactly one row per name, so a row added or dropped without its name does
+// not compile.
 enum {
    MENU_CLEAR,
    MENU_TITLE,
@@ -72,10 +73,10 @@ static_assert(LOGIN_NAME1 == 4 && LOGIN_TYPE1 == 6 && LOGIN_PLAY == 8 && LOGIN_E
 static_assert(INSTR_PICTURE == 1 && INSTR_MINES == 12 && INSTR_END == 16, "instructions");
 static_assert(GAME_BOARD == 2 && GAME_PANEL == 3 && GAME_END == 7, "game");
 
-extern DIALOG menu_dialog[MENU_END + 1];
-extern DIALOG login_dialog[LOGIN_END + 1];
-extern DIALOG instructions_dialog[INSTR_END + 1];
-extern DIALOG game_dialog[GAME_END + 1];
+extern DIALOG menu_dialog[];
+extern DIALOG login_dialog[];
+extern DIALOG instructions_dialog[];
+extern DIALOG game_dialog[];
 
 int get_out(void);
 
