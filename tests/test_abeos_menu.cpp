@@ -7,7 +7,7 @@
 #include <string>
 
 #include "abeos/abeos_internal.h"
-#include "support/allegro_env.h"
+#include "support/theme_fixture.h"
 
 namespace {
 
@@ -49,14 +49,9 @@ void draw_check_mark_picture(BITMAP *bmp, int x, int y, int colour)
    line(bmp, x + 3, y + 9, x + 6, y + 2, colour);
 }
 
-class MenuHooks : public ::testing::Test {
+class MenuHooks : public ThemeDrawingTest {
 protected:
-   static void SetUpTestSuite()
-   {
-      ensure_allegro(32);
-      use_no_theme_timer();
-      abeos_init();
-   }
+   MenuHooks() : ThemeDrawingTest(200, 80) {}
 
    void SetUp() override
    {
@@ -65,14 +60,8 @@ protected:
       Item settle("x");
       abeos_draw_menu(0, 0, 10, 10);
       abeos_draw_menu_item(&settle.menu, 0, 0, 10, 10, 0, 0);
-      clear_to_color(screen_.get(), untouched());
-      clear_to_color(want_, untouched());
+      ThemeDrawingTest::SetUp();
    }
-
-   void TearDown() override { destroy_bitmap(want_); }
-
-   ScreenBitmap screen_{200, 80};
-   BITMAP *want_ = create_bitmap(200, 80);
 };
 
 // ------------------------------------------------------------------ the frame

@@ -16,31 +16,18 @@
 #include "abeos/abeos_internal.h"
 
 #include <allegro/internal/aintern.h>
-#include "support/allegro_env.h"
+#include "support/theme_fixture.h"
 
 namespace {
 
-class TextWidgets : public ::testing::Test {
+class TextWidgets : public ThemeDrawingTest {
 protected:
-   static void SetUpTestSuite()
-   {
-      ensure_allegro(32);
-      use_no_theme_timer();
-      abeos_init();
-   }
-
    void SetUp() override
    {
       ASSERT_EQ(text_height(font), 8);
       ASSERT_EQ(text_length(font, "m"), 8);
-      clear_to_color(screen_.get(), untouched());
-      clear_to_color(want_, untouched());
+      ThemeDrawingTest::SetUp();
    }
-
-   void TearDown() override { destroy_bitmap(want_); }
-
-   ScreenBitmap screen_{160, 100};
-   BITMAP *want_ = create_bitmap(160, 100);
 };
 
 // ------------------------------------------------------------------- edit box

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "abeos/abeos_internal.h"
-#include "support/allegro_env.h"
+#include "support/theme_fixture.h"
 
 namespace {
 
@@ -21,26 +21,7 @@ bool is_untouched(BITMAP *bmp)
    return true;
 }
 
-class ThemeWidgets : public ::testing::Test {
-protected:
-   static void SetUpTestSuite()
-   {
-      ensure_allegro(32);
-      use_no_theme_timer();
-      abeos_init();
-   }
-
-   void SetUp() override
-   {
-      clear_to_color(screen_.get(), untouched());
-      clear_to_color(want_, untouched());
-   }
-
-   void TearDown() override { destroy_bitmap(want_); }
-
-   ScreenBitmap screen_{160, 100};
-   BITMAP *want_ = create_bitmap(160, 100);
-};
+using ThemeWidgets = ThemeDrawingTest;
 
 // ---------------------------------------------------------------- push button
 

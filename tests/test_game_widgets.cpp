@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "support/allegro_env.h"
+#include "support/game_state.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/game_widgets.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
 
@@ -104,12 +104,9 @@ protected:
       default_font = font;
       game_play_sample = silent_sample;
 
+      reset_game_state();
       player[0] = {PLAYER_HUMAN, 0, "Ann"};
       player[1] = {PLAYER_HUMAN, 0, "Bob"};
-      turn = 0;
-      play_again = 0;
-      cpu_time = 0;
-      cpu_play_time = 0;
       lay_board({});
    }
 

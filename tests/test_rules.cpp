@@ -1,10 +1,10 @@
 // The rules of a game: laying out a board, a move with its flood fill, and
 // the computer player's choice of cell and its pacing. No display needed.
+#include "support/game_state.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/cpu_game.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 
 #include <gtest/gtest.h>
@@ -169,12 +169,9 @@ protected:
       board_clock = fixed_clock;
       clock_reads = 0;
       played.clear();
+      reset_game_state();
       player[0].type = PLAYER_HUMAN;
       player[1].type = PLAYER_CPU;
-      turn = 0;
-      sound_status = 1;
-      cpu_time = 0;
-      cpu_play_time = 0;
       draw_board({});
    }
    void TearDown() override

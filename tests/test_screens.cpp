@@ -14,7 +14,6 @@
 #include "tarnowen/rules.h"
 #include "tarnowen/screens.h"
 #include "tarnowen/settings.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "support/allegro_env.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/settings.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/screens.h"
-#include "tarnowen/startup.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
 

@@ -1,0 +1,13 @@
+#include "support/game_state.h"
+
+#include "tarnowen/state.h"
+
+void reset_game_state()
+{
+   turn = 0;
+   play_again = 0;
+   sound_status = 1;
+   cpu_time = 0;
+   cpu_play_time = 0;
+   clear_player_scores();
+}
