@@ -2,8 +2,8 @@
 // and that they fit the screens that use them (sizes, transparency, text
 // contrast, font coverage, sound length and level).
 #include "support/allegro_env.h"
-#include "tools/gen_assets_lib.h"
-#include "tools/gen_icons.h"
+#include "tools/assets/assets.h"
+#include "tools/assets/icons.h"
 
 // The window icon exactly as the game compiles it in.
 #include "data/icons/tarnowen.xpm"

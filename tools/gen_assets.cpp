@@ -1,8 +1,10 @@
 // gen_assets <outdir>: writes the game's run-time files (fonts.dat, wav/,
 // bmps/) and its icons (icons/) into outdir. data/ in the source tree is this program's output:
 //   gen_assets data
-#include "gen_assets_lib.h"
-#include "gen_icons.h"
+#include <allegro.h>
+
+#include "tools/assets/assets.h"
+#include "tools/assets/icons.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,33 +1,23 @@
-// The game's icons, drawn from its own art: the board's picture of a scored
-// mine (a flag planted on a water tile; the red one, which stands out from
-// the water where the blue one would not), scaled up by whole pixels so
-// every edge stays crisp. Four PNG files for the desktop's menu and
-// one XPM for the window, which the game compiles in.
-//
-// Like the rest of the generator, the bytes come out the same on every run:
-// the PNGs carry uncompressed (stored) deflate blocks with our own checksums,
-// and no time or name goes into any file.
-#pragma once
+// The icons: the flagged tile scaled up, written as PNG and XPM files.
+#include "tools/assets/icons.h"
 
-#include "gen_assets_lib.h"
+#include <allegro.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <set>
-#include <string>
-#include <vector>
+#include <utility>
+
+#include "tools/assets/assets.h"
 
 namespace gen_assets {
 
-// The sizes the desktop's icon theme asks for, in pixels square.
-constexpr std::array<int, 4> icon_sizes = {16, 32, 48, 64};
-// The window's icon: four times the tile, exactly.
-constexpr int window_icon_size = 48;
+namespace {
 
 // The water tile with the flag drawn over it, as the board draws a flagged mine.
-inline Bitmap paint_icon_tile()
+Bitmap paint_icon_tile()
 {
    Bitmap tile = paint_water();
    Bitmap flag = paint_flag(ink::red, ink::red_light, ink::red_deep);
@@ -36,24 +26,9 @@ inline Bitmap paint_icon_tile()
    return tile;
 }
 
-// The tile at the largest whole scale that fits `size`, centred; around it
-// the icon is transparent (index 0).
-inline Bitmap paint_icon(int size)
-{
-   Bitmap tile = paint_icon_tile();
-   Bitmap icon = new_picture(size, size, ink::clear);
-   if (!tile || !icon)
-      return nullptr;
-   const int scale = size / tile->w;
-   const int side = tile->w * scale;
-   const int at = (size - side) / 2;
-   stretch_blit(tile.get(), icon.get(), 0, 0, tile->w, tile->h, at, at, side, side);
-   return icon;
-}
-
 // ---------------------------------------------------------------- PNG
 
-inline std::uint32_t crc32_of(const std::string &bytes)
+std::uint32_t crc32_of(const std::string &bytes)
 {
    std::uint32_t crc = 0xFFFFFFFFu;
    for (unsigned char b : bytes) {
@@ -64,7 +39,7 @@ inline std::uint32_t crc32_of(const std::string &bytes)
    return crc ^ 0xFFFFFFFFu;
 }
 
-inline std::uint32_t adler32_of(const std::string &bytes)
+std::uint32_t adler32_of(const std::string &bytes)
 {
    std::uint32_t a = 1, b = 0;
    for (unsigned char c : bytes) {
@@ -74,7 +49,7 @@ inline std::uint32_t adler32_of(const std::string &bytes)
    return b << 16 | a;
 }
 
-inline void put_be32(std::string &s, std::uint32_t v)
+void put_be32(std::string &s, std::uint32_t v)
 {
    for (int shift = 24; shift >= 0; shift -= 8)
       s += static_cast<char>(v >> shift & 0xFF);
@@ -82,7 +57,7 @@ inline void put_be32(std::string &s, std::uint32_t v)
 
 // A zlib stream of stored deflate blocks: no compression, so nothing of a
 // compressor's version can change the bytes.
-inline std::string zlib_stored(const std::string &raw)
+std::string zlib_stored(const std::string &raw)
 {
    constexpr std::size_t max_block = 65535;
    std::string z = "\x78\x01";
@@ -102,7 +77,7 @@ inline std::string zlib_stored(const std::string &raw)
    return z;
 }
 
-inline void png_chunk(std::string &png, const char *kind, const std::string &body)
+void png_chunk(std::string &png, const char *kind, const std::string &body)
 {
    put_be32(png, static_cast<std::uint32_t>(body.size()));
    const std::string typed = std::string(kind, 4) + body;
@@ -112,7 +87,7 @@ inline void png_chunk(std::string &png, const char *kind, const std::string &bod
 
 // An 8-bit picture as an RGBA PNG: each index shows its default_palette
 // colour, index 0 fully transparent.
-inline std::string png_file(BITMAP *bmp)
+std::string png_file(BITMAP *bmp)
 {
    std::string png = "\x89PNG\r\n\x1a\n";
    std::string header;
@@ -143,7 +118,7 @@ inline std::string png_file(BITMAP *bmp)
 // An 8-bit picture as XPM source: `static const char *<name>[]`, one
 // character per colour in the order the colours first appear, index 0 as
 // "None".
-inline std::string xpm_file(BITMAP *bmp, const std::string &name)
+std::string xpm_file(BITMAP *bmp, const std::string &name)
 {
    static const char keys[] = ".#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
    std::vector<int> order;
@@ -183,10 +158,26 @@ inline std::string xpm_file(BITMAP *bmp, const std::string &name)
    return s;
 }
 
+} // namespace
+
+// The tile at the largest whole scale that fits `size`, centred; around it
+// the icon is transparent (index 0).
+Bitmap paint_icon(int size)
+{
+   Bitmap tile = paint_icon_tile();
+   Bitmap icon = new_picture(size, size, ink::clear);
+   if (!tile || !icon)
+      return nullptr;
+   const int scale = size / tile->w;
+   const int side = tile->w * scale;
+   const int at = (size - side) / 2;
+   stretch_blit(tile.get(), icon.get(), 0, 0, tile->w, tile->h, at, at, side, side);
+   return icon;
+}
+
 // ---------------------------------------------------------------- files
 
-// The icon files, by their path under the data directory.
-inline const std::vector<std::string> &icon_paths()
+const std::vector<std::string> &icon_paths()
 {
    static const std::vector<std::string> paths = {
       "icons/tarnowen-16.png",
@@ -198,9 +189,7 @@ inline const std::vector<std::string> &icon_paths()
    return paths;
 }
 
-// Writes the icons under `dir`/icons (made when missing). The library must
-// be started. On failure returns false and names the file in `error`.
-inline bool write_icons(const std::string &dir, std::string &error)
+bool write_icons(const std::string &dir, std::string &error)
 {
    std::error_code ec;
    std::filesystem::create_directories(std::filesystem::path(dir) / "icons", ec);
