@@ -1,3 +1,5 @@
+// A whole computer-against-computer game from a seed, for the cpu_game tool
+// and the pinned transcript test.
 #include "tarnowen/cpu_game.h"
 
 #include "tarnowen/platform.h"

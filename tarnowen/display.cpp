@@ -1,3 +1,5 @@
+// The enlarged picture: the canvas, its present to the screen and the
+// pointer read back in the canvas's pixels.
 #include "tarnowen/display.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The program's entry: start-up, then the screen flow, which never returns.
 #include <allegro.h>
 
 #include "tarnowen/screens.h"

@@ -1,3 +1,4 @@
+// The request to quit from outside the dialog loop, kept in atomics.
 #include "tarnowen/quit_request.h"
 
 #include <atomic>

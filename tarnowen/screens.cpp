@@ -1,3 +1,5 @@
+// The four dialog tables and the screen flow: each screen prepares its
+// table, runs it and names what comes next from the object that closed it.
 #include "tarnowen/screens.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The game state shared by the rules, the widgets and the screens, and the
+// small helpers that read or reset it.
 #include "tarnowen/state.h"
 
 #include <cstdlib>

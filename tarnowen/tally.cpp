@@ -1,3 +1,4 @@
+// The win and loss tallies of the "scores" section, by player name.
 #include "tarnowen/tally.h"
 
 #include <allegro.h>

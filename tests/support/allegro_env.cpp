@@ -1,3 +1,5 @@
+// The library without a display, memory screens and temporary folders for
+// the unit tests.
 #include "support/allegro_env.h"
 
 #include "abeos/abeos_internal.h"

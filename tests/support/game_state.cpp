@@ -1,3 +1,4 @@
+// The game-state reset between tests.
 #include "support/game_state.h"
 
 #include "tarnowen/state.h"

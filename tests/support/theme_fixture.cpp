@@ -1,3 +1,4 @@
+// The theme's drawing fixture.
 #include "support/theme_fixture.h"
 
 #include "abeos/abeos.h"
