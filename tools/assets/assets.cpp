@@ -36,6 +36,8 @@ const std::vector<std::string> &asset_paths()
    return paths;
 }
 
+namespace {
+
 bool write_bytes(const std::string &path, const std::string &bytes)
 {
    std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -43,16 +45,33 @@ bool write_bytes(const std::string &path, const std::string &bytes)
    return static_cast<bool>(out);
 }
 
-bool write_assets(const std::string &dir, std::string &error)
+} // namespace
+
+bool make_folder(const std::string &dir, const char *sub, std::string &error)
 {
    std::error_code ec;
-   for (const char *sub : {"bmps", "wav"}) {
-      std::filesystem::create_directories(std::filesystem::path(dir) / sub, ec);
-      if (ec) {
-         error = dir + "/" + sub + ": " + ec.message();
+   std::filesystem::create_directories(std::filesystem::path(dir) / sub, ec);
+   if (ec)
+      error = dir + "/" + sub + ": " + ec.message();
+   return !ec;
+}
+
+bool write_files(const std::string &dir, const std::vector<FileBytes> &files, std::string &error)
+{
+   for (const auto &[name, bytes] : files) {
+      if (!write_bytes(dir + "/" + name, bytes)) {
+         error = dir + "/" + name + ": could not write the file";
          return false;
       }
    }
+   return true;
+}
+
+bool write_assets(const std::string &dir, std::string &error)
+{
+   for (const char *sub : {"bmps", "wav"})
+      if (!make_folder(dir, sub, error))
+         return false;
 
    Bitmap water = paint_water();
    Bitmap block = paint_block();
@@ -97,18 +116,11 @@ bool write_assets(const std::string &dir, std::string &error)
       error = "fonts.dat: a glyph table does not match the font's character ranges";
       return false;
    }
-   const std::pair<std::string, std::string> files[] = {
+   return write_files(dir, {
       {"fonts.dat", dat},
       {"wav/mine.wav", wav_file(mine_sound())},
       {"wav/block.wav", wav_file(block_sound())},
-   };
-   for (const auto &[name, bytes] : files) {
-      if (!write_bytes(dir + "/" + name, bytes)) {
-         error = dir + "/" + name + ": could not write the file";
-         return false;
-      }
-   }
-   return true;
+   }, error);
 }
 
 } // namespace gen_assets

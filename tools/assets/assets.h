@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gen_assets {
@@ -18,7 +19,15 @@ const std::vector<std::string> &asset_paths();
 // returns false and names the file in `error`.
 bool write_assets(const std::string &dir, std::string &error);
 
-// Writes bytes as the whole file at path; false when it cannot.
-bool write_bytes(const std::string &path, const std::string &bytes);
+// Makes the folder dir/sub and any missing above it; when it cannot, false
+// with the folder named in `error`.
+bool make_folder(const std::string &dir, const char *sub, std::string &error);
+
+// A file's path under the data directory, and its bytes.
+using FileBytes = std::pair<std::string, std::string>;
+
+// Writes each file under dir, in order; stops at the first that cannot be
+// written, false with it named in `error`.
+bool write_files(const std::string &dir, const std::vector<FileBytes> &files, std::string &error);
 
 } // namespace gen_assets

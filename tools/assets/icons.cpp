@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -191,13 +190,9 @@ const std::vector<std::string> &icon_paths()
 
 bool write_icons(const std::string &dir, std::string &error)
 {
-   std::error_code ec;
-   std::filesystem::create_directories(std::filesystem::path(dir) / "icons", ec);
-   if (ec) {
-      error = dir + "/icons: " + ec.message();
+   if (!make_folder(dir, "icons", error))
       return false;
-   }
-   std::vector<std::pair<std::string, std::string>> files;
+   std::vector<FileBytes> files;
    for (int size : icon_sizes) {
       Bitmap icon = paint_icon(size);
       if (!icon) {
@@ -213,13 +208,7 @@ bool write_icons(const std::string &dir, std::string &error)
       return false;
    }
    files.emplace_back("icons/tarnowen.xpm", xpm);
-   for (const auto &[name, bytes] : files) {
-      if (!write_bytes(dir + "/" + name, bytes)) {
-         error = dir + "/" + name + ": could not write the file";
-         return false;
-      }
-   }
-   return true;
+   return write_files(dir, files, error);
 }
 
 } // namespace gen_assets
