@@ -1,3 +1,5 @@
+// The search for the data folder and the settings file, through the
+// filesystem seams of platform.h.
 #include "tarnowen/paths.h"
 
 #include <allegro.h>
