@@ -7,6 +7,11 @@ fake `xmessage` first in PATH, so a start-up message is recorded instead of
 waiting for someone to dismiss it (under X the library's allegro_message
 runs xmessage and waits for it).
 
+An installed game (`GameRun.installed_game`) is run as it lies, from a
+working directory and with a HOME the test gives (kept across runs), and
+its configuration file is the per-user one under HOME; the harness writes
+no defaults into it unless the test asks.
+
 The configuration file is the test's own text (`config`) followed by a
 "[startup]" section of harness defaults (`startup`, DEFAULT_STARTUP unless
 given): the library keeps the first value of a key, so a test's own value
@@ -70,21 +75,30 @@ class GameRun:
     """One run of the game in its own temporary directory."""
 
     def __init__(self, opts, config=None, startup=None, data=True, fake_xmessage=True,
-                 extra_files=None):
+                 extra_files=None, program=None, workdir=None, home=None):
         self.opts = opts
         self.tmp = tempfile.mkdtemp(prefix="tarnowen-e2e-")
-        self.dir = os.path.join(self.tmp, "game")
-        self.home = os.path.join(self.tmp, "home")
+        # An installed game (`program`) runs where it is, from `workdir`,
+        # and keeps its settings in HOME's per-user file; a test's copy runs
+        # beside its data with the library's allegro.cfg.
+        self.program = program
+        self.dir = workdir or os.path.join(self.tmp, "game")
+        self.home = home or os.path.join(self.tmp, "home")
         self.bin = os.path.join(self.tmp, "bin")
         self.xmessage_log = os.path.join(self.tmp, "xmessage.log")
         self.stdout_path = os.path.join(self.tmp, "stdout.txt")
         self.stderr_path = os.path.join(self.tmp, "stderr.txt")
-        os.makedirs(self.home)
+        os.makedirs(self.home, exist_ok=True)
         os.makedirs(self.bin)
-        os.makedirs(self.dir)
-        shutil.copy2(opts.binary, os.path.join(self.dir, "tarnowen"))
-        if data:
-            shutil.copytree(opts.data, self.dir, dirs_exist_ok=True)
+        os.makedirs(self.dir, exist_ok=True)
+        if program is None:
+            self.program = os.path.join(self.dir, "tarnowen")
+            shutil.copy2(opts.binary, self.program)
+            if data:
+                shutil.copytree(opts.data, self.dir, dirs_exist_ok=True)
+        elif startup is None:
+            startup = {}       # the player's own file holds only what the game or the test writes
+        self.installed = program is not None
         self.startup_defaults = dict(DEFAULT_STARTUP if startup is None else startup)
         self.write_config(config)
         for name, content in (extra_files or {}).items():
@@ -106,9 +120,17 @@ class GameRun:
         self._last_img = None
         self._names = {}
 
+    @classmethod
+    def installed_game(cls, opts, program, workdir, home, **kw):
+        """A run of an installed `program` from `workdir` with `home` as
+        HOME; both folders are the caller's and stay after the run."""
+        return cls(opts, program=program, workdir=workdir, home=home, **kw)
+
     # ---- paths and files
     @property
     def config_path(self):
+        if self.installed:
+            return os.path.join(self.home, ".config", "tarnowen", "tarnowen.cfg")
         return os.path.join(self.dir, "allegro.cfg")
 
     def write_config(self, config):
@@ -122,6 +144,7 @@ class GameRun:
             if data and not data.endswith(b"\n"):
                 data += b"\n"
             data += b"\n" + startup_lines(self.startup_defaults).encode()
+        os.makedirs(os.path.dirname(self.config_path), mode=0o700, exist_ok=True)
         with open(self.config_path, "wb") as f:
             f.write(data)
 
@@ -170,10 +193,11 @@ class GameRun:
         env["HOME"] = self.home
         env["PATH"] = self.bin + os.pathsep + env.get("PATH", "")
         env.pop("ALLEGRO", None)     # the library's own search path override
+        env.pop("XDG_CONFIG_HOME", None)
         self.known_windows = set(xdisplay.connection().windows())
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.proc = subprocess.Popen(
-                [os.path.join(self.dir, "tarnowen")], cwd=self.dir, env=env,
+                [self.program], cwd=self.dir, env=env,
                 stdin=subprocess.DEVNULL, stdout=out, stderr=err, start_new_session=True)
         self.started_at = time.monotonic()
         if wait_window:
