@@ -9,7 +9,8 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev \
-   xvfb xauth xdotool x11-utils x11-apps libxtst6 e2fsprogs python3
+   xvfb xauth xdotool x11-utils x11-apps libxtst6 e2fsprogs python3 \
+   dpkg-dev file lintian desktop-file-utils
 
 build_tree "$TOP/build"
 
@@ -41,4 +42,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$TOP/tests/lsan.supp"
 (cd "$TOP/build-asan" && ctest --output-on-failure -j"$JOBS" "$@") || status=1
+
+# The Debian package, once for the whole run: built, checked by lintian,
+# installed, started and purged again (it says when it may not install).
+if [ $# -eq 0 ]; then
+   python3 "$TOP/tests/package/test_deb.py" --binary /usr/games/tarnowen --data "$TOP/data" || status=1
+fi
 exit $status
