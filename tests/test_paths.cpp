@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -59,15 +58,21 @@ const std::string home = "/home/ann";
 const std::string run_dir = "/home/ann/tarnowen/run";     // a portable folder
 const std::string elsewhere = "/home/ann/letters";        // holds no data
 
+// Every folder the cases name exists; only the home folders and /tmp take
+// files; nothing has been made yet.
+void a_fresh_machine()
+{
+   fs = FakeFs{};
+   fs.folders = {"/", "/home", home, run_dir, elsewhere, "/usr", "/usr/share", installed.data,
+                 installed.bin, "/tmp", "/root", "/root/run"};
+   fs.writable = {home, elsewhere, "/tmp"};
+}
+
 class Paths : public ::testing::Test {
 protected:
    void SetUp() override
    {
-      fs = FakeFs{};
-      // Every folder the cases name exists; only the home folder takes files.
-      fs.folders = {"/", "/home", home, run_dir, elsewhere, "/usr", "/usr/share", installed.data,
-                    installed.bin, "/tmp"};
-      fs.writable = {home, elsewhere, "/tmp"};
+      a_fresh_machine();
       path_is_file = fake_is_file;
       path_is_folder = fake_is_folder;
       path_can_write = fake_can_write;
@@ -183,6 +188,7 @@ struct SettingsCase {
    bool library_default;
    bool problem;
    std::vector<std::string> made;       // folders made, each with mode 0700
+   std::vector<std::string> folders;    // other folders present
 };
 
 TEST_F(Paths, SettingsFileOrder)
@@ -225,7 +231,7 @@ TEST_F(Paths, SettingsFileOrder)
        {dot_config + "/tarnowen"}, false, per_user, false, true, {dot_config}},
       {"installed, the per-user file there but read-only", installed_game, {installed.data},
        {per_user}, {dot_config, dot_config + "/tarnowen"}, {}, false,
-       per_user, false, true, {}},
+       per_user, false, true, {}, {dot_config, dot_config + "/tarnowen"}},
       {"installed, no data anywhere", installed_game, {}, {}, {}, {}, false,
        per_user, false, false, made_per_user},
       {"root: every folder writable, installed game", {"/root", installed.bin, "/root", ""},
@@ -243,17 +249,14 @@ TEST_F(Paths, SettingsFileOrder)
    };
    for (const SettingsCase &c : cases) {
       SCOPED_TRACE(c.name);
-      SetUp();
+      a_fresh_machine();
       fs.all_writable = c.all_writable;
-      fs.folders.insert("/root");
-      fs.folders.insert("/root/run");
       for (const std::string &f : c.fonts_in)
          fs.files.insert(fonts_in(f));
       fs.files.insert(c.files.begin(), c.files.end());
+      fs.folders.insert(c.folders.begin(), c.folders.end());
       fs.writable.insert(c.writable.begin(), c.writable.end());
       fs.unmakeable.insert(c.unmakeable.begin(), c.unmakeable.end());
-      if (c.files.end() != std::find(c.files.begin(), c.files.end(), per_user))
-         fs.folders.insert({dot_config, dot_config + "/tarnowen"});
 
       const DataChoice data = choose_data_folder(c.facts, installed);
       const SettingsChoice got = choose_settings_file(c.facts, installed, data);

@@ -69,14 +69,15 @@ def contents(path):
 def expected_files():
     """Every file the package must hold: the game, each data file of data/
     (the icons and the fonts' licence excepted), the menu entry, the icons,
-    the manual page and the copyright file."""
+    the manual page, the copyright file and the changelog."""
     data = os.path.join(TOP, "data")
     files = [GAME, f"{DATA}/fonts.dat"]
     for sub in ("wav", "bmps"):
         files += [f"{DATA}/{sub}/{n}" for n in sorted(os.listdir(os.path.join(data, sub)))]
     files += ["/usr/share/applications/tarnowen.desktop",
               "/usr/share/man/man6/tarnowen.6.gz",
-              "/usr/share/doc/tarnowen/copyright"]
+              "/usr/share/doc/tarnowen/copyright",
+              "/usr/share/doc/tarnowen/changelog.gz"]
     files += [f"/usr/share/icons/hicolor/{n}x{n}/apps/tarnowen.png" for n in (16, 32, 48, 64)]
     return files
 
@@ -93,8 +94,7 @@ def contents_where_they_belong(opts):
     check(not missing, f"the package lacks {missing}")
     check(entries[GAME].startswith("-rwxr-xr-x"), f"{GAME} is {entries[GAME]}")
     stray = [f for f, mode in entries.items()
-             if not mode.startswith("d") and f not in expected_files()
-             and f != "/usr/share/doc/tarnowen/changelog.gz"]
+             if not mode.startswith("d") and f not in expected_files()]
     check(not stray, f"the package also holds {stray}")
 
     with tempfile.TemporaryDirectory() as tree:
