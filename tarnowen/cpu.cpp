@@ -24,6 +24,15 @@ bool is_on_board(int x, int y)
    return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE;
 }
 
+// The drawn delay scaled by the pace, compared without a division so that no
+// millisecond is lost to rounding: at pace 50 a delay of 999 runs out at 500.
+// Wide arithmetic, since the clock keeps counting while nobody plays.
+bool delay_has_run_out()
+{
+   return static_cast<long long>(cpu_time) * CPU_PACE_SPECIFIED >=
+          static_cast<long long>(cpu_play_time) * cpu_pace;
+}
+
 bool shows_number(int x, int y)
 {
    return spoofed_mf[y][x] == COVER_OPEN && mine_field[y][x] >= 1 && mine_field[y][x] <= 10;
@@ -97,7 +106,7 @@ int init_counters(void)
 int cpu_may_move(void)
 {
    const PLAYER &mover = player[turn];
-   return mover.type == PLAYER_CPU && !has_won(mover) && cpu_time >= cpu_play_time;
+   return mover.type == PLAYER_CPU && !has_won(mover) && delay_has_run_out();
 }
 
 int cpu_move(int *row, int *column, int *flagged)

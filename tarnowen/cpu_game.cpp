@@ -28,9 +28,21 @@ void new_board_from(unsigned seed)
    board_clock = saved_clock;
 }
 
+// Lets the clock run until the computer may move, as the timer would; gives
+// the milliseconds that took, or -1 when no wait lets it move (a person's
+// turn, or the game is won).
+long wait_for_the_delay()
+{
+   const long longest = static_cast<long>(cpu_play_time) + 1;
+   for (long waited = 0; waited <= longest; waited++, cpu_time++)
+      if (cpu_may_move())
+         return waited;
+   return -1;
+}
+
 }  // namespace
 
-std::string play_cpu_game(unsigned seed)
+std::string play_cpu_game(unsigned seed, long *waited_ms)
 {
    new_board_from(seed);
    player[0].type = PLAYER_CPU;
@@ -40,14 +52,16 @@ std::string play_cpu_game(unsigned seed)
    cpu_time = 0;
    cpu_play_time = 0;
 
+   long waited_in_all = 0;
    std::string transcript;
    char line[128];
    // Every move uncovers at least one covered cell, so a game has at most
    // one move per cell.
    for (int number = 1; number <= BOARD_SIZE * BOARD_SIZE; number++) {
-      cpu_time = cpu_play_time;  // the delay has run out
-      if (!cpu_may_move())
+      const long waited = wait_for_the_delay();
+      if (waited < 0)
          break;
+      waited_in_all += waited;
       int mover = turn;
       int row, column, flagged;
       if (!cpu_move(&row, &column, &flagged))
@@ -58,6 +72,8 @@ std::string play_cpu_game(unsigned seed)
       transcript += line;
    }
 
+   if (waited_ms)
+      *waited_ms = waited_in_all;
    const int winner = has_won(player[0]) ? 0 : has_won(player[1]) ? 1 : -1;
    if (winner < 0) {
       transcript += "winner: none\n";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,7 @@ protected:
    {
       game_play_sample = play_sample;
       board_clock = time;
+      cpu_pace = CPU_PACE_SPECIFIED;
       mine_sample = saved_mine_sample_;
       block_sample = saved_block_sample_;
       player[0] = saved_players_[0];
@@ -818,6 +820,46 @@ TEST_F(PacingTest, TheComputerMovesOnlyOnItsTurnBeforeWinningAndAfterTheDelay)
    }
 }
 
+// The pace scales only the comparison: the computer moves once
+// cpu_time * 100 reaches delay * pace, not a millisecond before.
+TEST_F(PacingTest, ThePaceScalesTheDelayToTheMillisecond)
+{
+   struct Case {
+      int pace, delay, first_moving_time;
+   };
+   const Case cases[] = {
+      {100, 1000, 1000}, {100, 500, 500}, {100, 1500, 1500},
+      {50, 1000, 500},   {50, 999, 500},  {50, 1499, 750},
+      {1, 1000, 10},     {1, 500, 5},     {1, 1499, 15},   {1, 2000, 20},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE("pace " + std::to_string(c.pace) + ", delay " + std::to_string(c.delay));
+      draw_board({"o*.", "..."});
+      turn = 1;
+      cpu_pace = c.pace;
+      cpu_play_time = c.delay;
+      cpu_time = c.first_moving_time - 1;
+      EXPECT_EQ(cpu_may_move(), 0) << "one millisecond before";
+      EXPECT_EQ(cpu_idle_move(), 0);
+      EXPECT_EQ(cpu_play_time, c.delay) << "waiting draws nothing";
+      cpu_time = c.first_moving_time;
+      EXPECT_EQ(cpu_may_move(), 1) << "exactly at the scaled delay";
+   }
+}
+
+// A clock left running for days (the menu left open) must not wrap the
+// scaled comparison.
+TEST_F(PacingTest, ALongIdleClockStillLetsTheComputerMove)
+{
+   turn = 1;
+   cpu_play_time = 1500;
+   for (int pace : {1, 50, 100}) {
+      cpu_pace = pace;
+      cpu_time = 2000000000;
+      EXPECT_EQ(cpu_may_move(), 1) << "pace " << pace;
+   }
+}
+
 TEST_F(PacingTest, ComputerWith26FlagsMakesNoFurtherMove)
 {
    // A board where player 1, the computer, has already flagged 26 mines.
@@ -907,6 +949,29 @@ TEST_F(CpuGameTest, SeededGameMatchesItsRecordedTranscript)
    std::string recorded = read_file(path);
    ASSERT_FALSE(recorded.empty()) << "cannot read " << path;
    EXPECT_EQ(play_cpu_game(12345), recorded);
+}
+
+// The pace changes how long the computer waits and nothing else: the same
+// seed draws the same values in the same order and plays the same game, and
+// at pace 1 the waits add up to a hundredth (each rounded up to a millisecond).
+TEST_F(CpuGameTest, AQuickPaceDrawsTheSameGameInAHundredthOfTheTime)
+{
+   const std::string path = std::string(TARNOWEN_SOURCE_DIR) + "/tests/data/cpu_game_12345.txt";
+   const std::string recorded = read_file(path);
+   ASSERT_FALSE(recorded.empty()) << "cannot read " << path;
+
+   long waited_specified = 0, waited_fastest = 0;
+   cpu_pace = CPU_PACE_SPECIFIED;
+   const std::string specified = play_cpu_game(12345, &waited_specified);
+   cpu_pace = CPU_PACE_FASTEST;
+   const std::string fastest = play_cpu_game(12345, &waited_fastest);
+
+   EXPECT_EQ(specified, recorded);
+   EXPECT_EQ(fastest, recorded) << "pace 1 drew another game";
+   const long moves = static_cast<long>(std::count(recorded.begin(), recorded.end(), '\n')) - 1;
+   EXPECT_GE(waited_specified, 500 * (moves - 1)) << "every delay is at least 500 ms";
+   EXPECT_GE(waited_fastest * 100, waited_specified);
+   EXPECT_LE(waited_fastest * 100, waited_specified + 100 * moves);
 }
 
 TEST_F(CpuGameTest, EveryGameEndsWithAWinnerAndConsistentCounts)

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -97,6 +98,50 @@ TEST_F(SettingsTable, EveryRowReadsBackWhatItWrote)
    read_startup_settings();
    for (std::size_t i = 0; i < startup_setting_count; i++)
       EXPECT_EQ(value_of(startup_settings[i]), written[i]) << startup_settings[i].key;
+}
+
+// What a stored "cpu_pace" becomes: 1 to 100 as it is, anything else the
+// specified pace. The library reads text that is no number as 0.
+TEST_F(SettingsTable, AStoredPaceIsKeptFrom1To100AndIsTheSpecifiedPaceOtherwise)
+{
+   struct Case {
+      const char *name;
+      const char *file;
+      int used;
+   } cases[] = {
+      {"absent", "[startup]\np1name = Ann\n", 100},
+      {"100", "[startup]\ncpu_pace = 100\n", 100},
+      {"50", "[startup]\ncpu_pace = 50\n", 50},
+      {"1", "[startup]\ncpu_pace = 1\n", 1},
+      {"0", "[startup]\ncpu_pace = 0\n", 100},
+      {"-5", "[startup]\ncpu_pace = -5\n", 100},
+      {"101", "[startup]\ncpu_pace = 101\n", 100},
+      {"1000", "[startup]\ncpu_pace = 1000\n", 100},
+      {"abc", "[startup]\ncpu_pace = abc\n", 100},
+      {"empty", "[startup]\ncpu_pace =\n", 100},
+      {"twice: the first counts", "[startup]\ncpu_pace = 7\ncpu_pace = 70\n", 7},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      set_config_data(c.file, static_cast<int>(std::strlen(c.file)));
+      cpu_pace = 12345;
+      read_startup_settings();
+      EXPECT_EQ(cpu_pace, c.used);
+   }
+}
+
+TEST_F(SettingsTable, QuitWritesThePaceInUse)
+{
+   const char file[] = "[startup]\ncpu_pace = 1000\n";
+   set_config_data(file, static_cast<int>(std::strlen(file)));
+   read_startup_settings();
+   save_settings();
+   EXPECT_EQ(get_config_int("startup", "cpu_pace", -1), 100);
+   cpu_pace = 3;
+   save_settings();
+   EXPECT_EQ(get_config_int("startup", "cpu_pace", -1), 3);
+   const std::vector<std::string> keys = keys_of_section("startup");
+   EXPECT_EQ(std::count(keys.begin(), keys.end(), "cpu_pace"), 1) << "written once";
 }
 
 TEST(SettingClamp, ARangeKeepsItsEndsAndWhatLiesBetween)

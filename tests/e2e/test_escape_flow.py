@@ -10,7 +10,7 @@ from tarnowen_e2e import (GAME_QUIT, GameRun, INSTR_BACK, LOGIN_BACK, LOGIN_PLAY
 
 
 def escape_and_back_on_every_screen(opts):
-    # A configuration with one key only: Esc on the menu must write all six.
+    # A configuration with one key only: Esc on the menu must write them all.
     with GameRun(opts, config="[startup]\np1name = Esc Tester\n") as run:
         run.start()
         run.wait_screen("menu")
@@ -88,7 +88,7 @@ def quit_game_saves_like_escape(opts):
         run.click(*MENU_QUIT)
         check(run.wait_exit() == 0, "Quit Game did not end with status 0")
         check(sorted(run.config().get("startup", {})) == sorted(STARTUP_KEYS),
-              "Quit Game did not save the six start-up keys")
+              "Quit Game did not save every start-up key")
 
 
 if __name__ == "__main__":

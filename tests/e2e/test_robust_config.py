@@ -132,7 +132,7 @@ CASES = [
 # ----------------------------------------------------------------- checks
 
 def startup_values(data):
-    """The six "startup" values a start would read from data."""
+    """The "startup" values a start would read from data."""
     startup = parse_config_bytes(data).get(b"startup", {})
     return {k: startup.get(k.encode(), b"") for k in e2e.STARTUP_KEYS}
 
@@ -146,6 +146,8 @@ def check_written(case, data, shown):
               f"{key} written as {values[key][:60]!r}, not 0 or 1")
     for key in ("p1name", "p2name"):
         check(len(values[key]) <= 39, f"{key} written with {len(values[key])} bytes")
+    check(1 <= (config_int(values["cpu_pace"]) or 0) <= 100,
+          f"cpu_pace written as {values['cpu_pace'][:60]!r}, not 1 to 100")
     check(config_int(values["sound"]) == shown["sound"],
           f"the sound button showed {shown['sound']} but sound = {values['sound']!r} was written")
     check(config_int(values["windowed"]) == shown["windowed"],

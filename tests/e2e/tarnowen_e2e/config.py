@@ -41,6 +41,7 @@ STARTUP = (
     Setting("p2name", "CPU"),
     Setting("p1type", "0", 0, 1),
     Setting("p2type", "1", 0, 1),
+    Setting("cpu_pace", "100", 1, 100),
 )
 STARTUP_KEYS = tuple(s.key for s in STARTUP)
 
