@@ -1,16 +1,19 @@
 """Two computers play to the end by themselves: the win announcement,
 "&Play Again" with the winner moving first, "&Ok" back to the menu, and the
-tallies and settings saved at Quit."""
+tallies and settings saved at Quit. At a quarter of the specified pace: the
+first moves after Play Again are followed one by one."""
 
-import os
 import sys
 
 from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_QUIT, MENU_START, STARTUP_KEYS,
                           check, list_entry, main)
 
 
+PACE = "25"
+
+
 def computer_against_computer(opts):
-    with GameRun(opts) as run:
+    with GameRun(opts, startup={"cpu_pace": PACE}) as run:
         run.start()
         run.wait_screen("menu")
         run.click(*MENU_START)
@@ -58,9 +61,13 @@ def computer_against_computer(opts):
         check(scores == {"CPUpoints": "2", "CPUloses": "2"}, f"two finished games recorded {scores}")
         startup = cfg.get("startup", {})
         check(startup == {"windowed": "1", "sound": "1", "p1name": "CPU", "p2name": "CPU",
-                          "p1type": "1", "p2type": "1", "cpu_pace": "100"},
+                          "p1type": "1", "p2type": "1", "cpu_pace": PACE},
               f"saved start-up settings {startup}")
-        check(list(startup) == list(STARTUP_KEYS), f"start-up keys in the order {list(startup)}")
+        # Keys the file held already keep their place; the others follow in
+        # the writing order.
+        added = [k for k in startup if k not in run.startup_defaults]
+        check(added == [k for k in STARTUP_KEYS if k not in run.startup_defaults],
+              f"start-up keys in the order {list(startup)}")
 
 
 if __name__ == "__main__":

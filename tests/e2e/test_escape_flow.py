@@ -1,7 +1,6 @@
 """Esc and the back buttons on every screen lead where the screen flow says;
 leaving a game records nothing; Esc on the menu saves and ends like Quit."""
 
-import os
 import sys
 
 from tarnowen_e2e import (GAME_QUIT, GameRun, INSTR_BACK, LOGIN_BACK, LOGIN_PLAY,
@@ -63,8 +62,9 @@ def escape_and_back_on_every_screen(opts):
 
 
 def play_starts_with_the_first_seat(opts):
+    # At half the specified pace: the first moves are followed one by one.
     both_computers = "[startup]\np1type = 1\np2type = 1\n"
-    with GameRun(opts, config=both_computers) as run:
+    with GameRun(opts, config=both_computers, startup={"cpu_pace": "50"}) as run:
         run.start()
         run.wait_screen("menu")
         for attempt in range(2):

@@ -10,7 +10,7 @@ from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_START, BOARD_X, BOARD_Y, TIL
 
 
 def first_start_defaults(opts):
-    with GameRun(opts) as run:
+    with GameRun(opts, default_startup=False) as run:
         check(not os.path.exists(run.config_path), "a configuration file before the first start")
         run.start()
         run.wait_screen("menu")

@@ -1,7 +1,6 @@
 """The instructions screen shows every text line where its table puts it, in
 the game's font, whole."""
 
-import os
 import sys
 
 from tarnowen_e2e import (MENU_INSTRUCTIONS, MENU_INSTRUCTIONS_BOX, GameRun,

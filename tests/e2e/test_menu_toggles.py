@@ -2,7 +2,6 @@
 picture and the setting; the display-mode button switches the mode, shows the
 picture of the other mode, and switches back."""
 
-import os
 import sys
 
 from tarnowen_e2e import (GameRun, MENU_SOUND_BOX, MENU_START, MENU_WINDOWED_BOX,

@@ -1,7 +1,6 @@
 """Names with a space and with "=" typed on the set-up screen are saved, and
 their tallies, kept under escaped keys, survive a restart and count on."""
 
-import os
 import sys
 
 from tarnowen_e2e import (GameRun, LOGIN_BACK, LOGIN_PLAY, MENU_QUIT, MENU_START, check,

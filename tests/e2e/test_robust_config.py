@@ -3,14 +3,14 @@
 For each file of the table the real game starts, shows the main menu with
 its picture buttons standing for values in range, and quits on Esc with
 status 0. The file it writes must hold every startup value in range (seats
-and sound and display mode 0 or 1, names of at most 39 bytes) and every
+and sound and display mode 0 or 1, names of at most 39 bytes, the computer's
+pace from 1 to 100) and every
 tally of the table's file that was valid; a second start from that file must
 read and write it back without losing any of it. For three of the files both
 seats are the computer and a whole game is played first: its result must be
 recorded under CPUpoints and CPUloses.
 """
 
-import os
 import random
 import sys
 
@@ -24,7 +24,7 @@ from tarnowen_e2e.robust import RobustRun, check_all, run_parallel
 TALLIES = {b"Alicepoints": 3, b"Aliceloses": 4, b"Bobpoints": 12}
 TALLY_LINES = b"".join(k + b" = " + str(v).encode() + b"\n" for k, v in TALLIES.items())
 SCORES = b"[scores]\n" + TALLY_LINES
-BOTH_CPU = b"p1type = 1\np2type = 1\np1name = CPU\np2name = CPU\n"
+BOTH_CPU = b"p1type = 1\np2type = 1\np1name = CPU\np2name = CPU\ncpu_pace = 1\n"
 
 
 class Case:
@@ -59,7 +59,7 @@ CASES = [
          + keys_lines(TEN_THOUSAND),
          tallies=TEN_THOUSAND, names=(b"CPU", b"CPU"), game=True, cpu_before=(5, 7)),
     Case("duplicate sections and keys, both seats the computer",
-         b"[startup]\np1type = 1\np1name = CPU\np1type = 0\n" + SCORES
+         b"[startup]\np1type = 1\np1name = CPU\np1type = 0\ncpu_pace = 1\n" + SCORES
          + b"Alicepoints = 99\n[startup]\np2type = 1\np2name = CPU\np1name = Eve\n"
          b"[scores]\nCPUloses = 2\nCPUpoints = 1\nAlicepoints = 98\n",
          names=(b"CPU", b"CPU"), game=True, cpu_before=(1, 2)),
@@ -124,6 +124,8 @@ CASES = [
     Case("a byte order mark", b"\xef\xbb\xbf[startup]\np1type = 1\n\n" + SCORES),
     Case("comments only", b"# settings\n" * 1000 + b"#[startup]\n#p1type = 7\n", tallies={}),
     Case("empty sections one after another", b"[startup]\n[scores]\n[startup]\n[scores]\n", tallies={}),
+    Case("cpu_pace = -7", b"[startup]\ncpu_pace = -7\n\n" + SCORES),
+    Case("cpu_pace beyond 32 bits", b"[startup]\ncpu_pace = 4294967297\n\n" + SCORES),
     Case("odd tally values", SCORES + b"Zedpoints = 99999999999\nZedloses = -5\nYanpoints = abc\n",
          tallies={**TALLIES, b"Zedloses": -5}),
 ]

@@ -1,31 +1,27 @@
 """The score panel follows the game from its first move: the seat it names
-as playing is the seat to move."""
+as playing is the seat to move. At half the specified pace: each new game's
+first move is looked at before a second one can come."""
 
-import os
 import sys
 import time
 
-from tarnowen_e2e import (HOLD_SECONDS, LOGIN_PLAY, MENU_START, E2EFailure, GameRun,
-                          check, main)
+from tarnowen_e2e import LOGIN_PLAY, MENU_START, E2EFailure, GameRun, check, main
 
 BOTH_COMPUTERS = "[startup]\np1type = 1\np2type = 1\n"
+PACE = {"cpu_pace": "50"}
 
 
 def first_look_after_play(run):
-    """Clicks "Play >" and gives the first finished picture of the new game,
-    taken less than half a second after the click: at most one move made."""
+    """Clicks "Play >" and gives the first finished picture of the new game
+    and its board, or None when the machine was too busy to take it sooner
+    after the click than the computer's shortest wait (then a second move
+    may have come, and the game tells nothing)."""
     ref = run.reference()
-    run.move(*LOGIN_PLAY)
-    time.sleep(0.05)
-    pressed = time.monotonic()
-    run._xdo("mousedown", 1)
-    time.sleep(HOLD_SECONDS)
-    run._xdo("mouseup", 1)
-    run.park_pointer()
+    released = run.click_to_start_game(*LOGIN_PLAY)
     while True:
         img, _ = run.observe()
-        check(time.monotonic() - pressed < 0.5,
-              "no finished picture of the new game within 0.5 s (a machine too busy?)")
+        if time.monotonic() - released >= run.shortest_move_gap():
+            return None
         if run.screen_name(img) == "game":
             return img, "".join(ref.board(img))
 
@@ -37,21 +33,25 @@ def panel_follows_the_first_move(opts, openings=8):
     of the last game is left behind only when that move comes in the new
     dialog's first idle pass (about one game in three), so this looks at
     several games."""
-    with GameRun(opts, config=BOTH_COMPUTERS) as run:
+    with GameRun(opts, config=BOTH_COMPUTERS, startup=PACE) as run:
         ref = run.reference()
         run.start()
         run.wait_screen("menu")
         run.click(*MENU_START)
         run.wait_screen("login")
         run.click(*LOGIN_PLAY)
-        seen = 0
+        seen, too_late = 0, 0
         for _ in range(3 * openings):
             run.wait_screen("game")
             run.leave_game_on_turn_of(1)
             run.wait_screen("menu")
             run.click(*MENU_START)
             run.wait_screen("login")
-            img, board = first_look_after_play(run)
+            look = first_look_after_play(run)
+            if look is None:
+                too_late += 1
+                continue
+            img, board = look
             if "b" in board or "r" in board or board == "~" * 256:
                 continue    # no tile opened by the first move
             check(ref.to_move(img) == 1,
@@ -60,7 +60,8 @@ def panel_follows_the_first_move(opts, openings=8):
             seen += 1
             if seen == openings:
                 return
-        raise E2EFailure(f"only {seen} games began with an opened tile")
+        raise E2EFailure(f"only {seen} games began with an opened tile "
+                         f"({too_late} first looks came too late to tell)")
 
 
 if __name__ == "__main__":

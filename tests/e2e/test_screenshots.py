@@ -1,7 +1,6 @@
 """F10 on every screen saves the screen as the first free screenshotN.bmp,
 says so in an alert, and the screen goes on after "&Ok"."""
 
-import os
 import sys
 
 from tarnowen_e2e import (ALERT_BOX, BOARD_X, BOARD_Y, TILE, GameRun, LOGIN_NAME_BOX,

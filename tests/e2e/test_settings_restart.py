@@ -1,7 +1,6 @@
 """Settings saved at Quit are what the next start reads: seat names and
 types, sound, the display mode; stored values out of range come back in."""
 
-import os
 import sys
 
 from tarnowen_e2e import (GameRun, LOGIN_BACK, LOGIN_PLAY, MENU_SOUND_BOX, MENU_START,
@@ -41,7 +40,7 @@ def choices_survive_a_restart(opts):
         check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
         saved = run.config().get("startup", {})
         check(saved == {"windowed": "1", "sound": "0", "p1name": "CPU", "p2name": "Bob",
-                        "p1type": "1", "p2type": "0", "cpu_pace": "100"},
+                        "p1type": "1", "p2type": "0", "cpu_pace": "1"},
               f"first run saved {saved}")
         with open(run.config_path) as f:
             config = f.read()
@@ -95,7 +94,8 @@ def stored_values_come_back_in_range(opts):
               "sound = 3\n"
               f"p2name = {long_name}\n"
               "p1type = 5\n"
-              "p2type = -2\n")
+              "p2type = -2\n"
+              "cpu_pace = 1000\n")
     with GameRun(opts, config=config) as run:
         run.start()
         img = run.wait_screen("menu")
@@ -112,6 +112,7 @@ def stored_values_come_back_in_range(opts):
               f"a 60-letter name came back as {saved.get('p2name')!r}")
         check(saved.get("p1type") in ("0", "1") and saved.get("p2type") in ("0", "1"),
               f"seat types saved as {saved.get('p1type')} and {saved.get('p2type')}")
+        check(saved.get("cpu_pace") == "100", f"a pace of 1000 saved as {saved.get('cpu_pace')}")
 
 
 def stored_non_windowed_mode_is_tried_first(opts):

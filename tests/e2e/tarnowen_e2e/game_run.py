@@ -13,9 +13,13 @@ its configuration file is the per-user one under HOME; the harness writes
 no defaults into it unless the test asks.
 
 The configuration file is the test's own text (`config`) followed by a
-"[startup]" section of harness defaults (`startup`, DEFAULT_STARTUP unless
-given): the library keeps the first value of a key, so a test's own value
-always wins over a default. With no text and no defaults there is no file.
+"[startup]" section of harness defaults: DEFAULT_STARTUP with the run's own
+`startup` keys over it (none at all with default_startup=False). The
+library keeps the first value of a key, so a value in the test's text wins
+over both. With no text and no defaults there is no file. The defaults make
+the computer quick (cpu_pace 1, a hundredth of the specified waits); a test
+that follows the game move by move asks for a slower pace, and one test
+keeps the specified pace and checks it.
 
 Input goes through xdotool with the button or key held for HOLD_SECONDS:
 the dialog loop looks at the mouse and keyboard state between its passes,
@@ -43,7 +47,8 @@ from . import xdisplay
 from .config import parse_config, parse_config_bytes, config_int, startup_lines
 from .errors import E2EFailure, EnvironmentFailure, check, patience, wait_for
 from .images import read_bmp, write_png
-from .layout import ALERT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, SCREEN_H, SCREEN_W
+from .layout import (ALERT_BOX, GAME_QUIT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, PANEL_BOX,
+                     SCREEN_H, SCREEN_W)
 from .reading import find_text, reference, screen_name
 
 HOLD_SECONDS = 0.1        # how long a button or key stays down
@@ -51,8 +56,9 @@ SETTLE_SECONDS = 0.15     # after an input, before the next one
 LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
 
 # "startup" keys every run's configuration gets unless the test says
-# otherwise; a test's own value for a key wins.
-DEFAULT_STARTUP = {}
+# otherwise; a test's own value for a key wins. A new setting that the
+# tests should hold fixed is one more entry here.
+DEFAULT_STARTUP = {"cpu_pace": "1"}
 
 SPECIFIED_PACE = 100      # cpu_pace of the specified waits
 
@@ -75,7 +81,8 @@ class GameRun:
     """One run of the game in its own temporary directory."""
 
     def __init__(self, opts, config=None, startup=None, data=True, fake_xmessage=True,
-                 extra_files=None, program=None, workdir=None, home=None):
+                 extra_files=None, program=None, workdir=None, home=None,
+                 default_startup=None):
         self.opts = opts
         self.tmp = tempfile.mkdtemp(prefix="tarnowen-e2e-")
         # An installed game (`program`) runs where it is, from `workdir`,
@@ -96,10 +103,12 @@ class GameRun:
             shutil.copy2(opts.binary, self.program)
             if data:
                 shutil.copytree(opts.data, self.dir, dirs_exist_ok=True)
-        elif startup is None:
-            startup = {}       # the player's own file holds only what the game or the test writes
         self.installed = program is not None
-        self.startup_defaults = dict(DEFAULT_STARTUP if startup is None else startup)
+        if default_startup is None:
+            # The player's own file of an installed game holds only what
+            # the game or the test writes.
+            default_startup = not self.installed
+        self.startup_defaults = {**(DEFAULT_STARTUP if default_startup else {}), **(startup or {})}
         self.write_config(config)
         for name, content in (extra_files or {}).items():
             with open(os.path.join(self.dir, name), "wb") as f:
@@ -193,7 +202,7 @@ class GameRun:
         env["HOME"] = self.home
         env["PATH"] = self.bin + os.pathsep + env.get("PATH", "")
         env.pop("ALLEGRO", None)     # the library's own search path override
-        env.pop("XDG_CONFIG_HOME", None)
+        env.pop("XDG_CONFIG_HOME", None)     # the per-user settings go under HOME
         self.known_windows = set(xdisplay.connection().windows())
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.proc = subprocess.Popen(
@@ -322,13 +331,15 @@ class GameRun:
         if park:
             self.park_pointer()
 
-    def park_pointer(self):
+    def park_pointer(self, settle=0.15):
         """Moves the pointer to the display's bottom right corner: outside the
         window, or where a display-filling window keeps it, in the corner
-        of the game's picture, clear of everything a test reads."""
-        w, h = xdisplay.connection().size()
-        self._xdo("mousemove", w - 1, h - 1)
-        time.sleep(0.15)
+        of the game's picture, clear of everything a test reads; then gives
+        the library `settle` seconds to take its pointer off the picture."""
+        conn = xdisplay.connection()
+        w, h = conn.size()
+        conn.move_pointer(w - 1, h - 1)
+        time.sleep(settle)
 
     def focus(self):
         """Gives the game's window the keyboard."""
@@ -468,7 +479,9 @@ class GameRun:
         """"menu", "login", "instructions", "game" or None (an alert over the
         screen, a screen half drawn)."""
         img = img or self.grab()
-        key = img.key()
+        # Kept by the parts the name is read from: a move on the board does
+        # not change them.
+        key = img.key((0, 0, SCREEN_W, 24)) + img.key(GAME_QUIT_BOX) + img.key(PANEL_BOX)
         if key not in self._names:
             if len(self._names) > 64:
                 self._names.clear()
@@ -583,25 +596,35 @@ class GameRun:
                 return again, started
             last, started = again, again_started
 
+    def quick_key(self, name):
+        """Presses a key that the game reads from its key buffer, which
+        keeps it however short the press: at once, without a process for
+        it. Gives the time it was pressed."""
+        self.focus()
+        pressed = time.monotonic()
+        xdisplay.connection().key(name)
+        return pressed
+
+    def click_to_start_game(self, x, y):
+        """Clicks a button that starts a game ("Play >") and takes the
+        pointer off the board at once. Gives the time of the release: a
+        button acts on it, so the game begins after it."""
+        self.move(x, y)
+        time.sleep(0.05)
+        self.press()
+        released = time.monotonic()
+        self.park_pointer(settle=0.03)
+        return released
+
     def play_again_and_see_first_mover(self):
         """Chooses "&Play Again" with its key; gives the seat that moved
         first in the new game (see first_mover)."""
-        self.focus()
-        pressed = time.monotonic()
-        self._xdo("keydown", "p")
-        time.sleep(HOLD_SECONDS)
-        self._xdo("keyup", "p")
-        return self.first_mover(pressed)
+        return self.first_mover(self.quick_key("p"))
 
     def click_and_see_first_mover(self, x, y):
         """Clicks a button that starts a game ("Play >"); gives the seat that
         moved first in it (see first_mover)."""
-        self.move(x, y)
-        time.sleep(0.05)
-        pressed = time.monotonic()
-        self.press()
-        self.park_pointer()
-        return self.first_mover(pressed)
+        return self.first_mover(self.click_to_start_game(x, y))
 
     def first_mover(self, pressed, timeout=90):
         """Reads from the board alone which seat moved first in a new game
@@ -648,6 +671,8 @@ class GameRun:
         ref = self.reference()
         gap = self.shortest_move_gap()
         self.park_pointer()
+        self.focus()
+        conn = xdisplay.connection()
         prev_board, prev_start = None, None
         end = time.monotonic() + patience(timeout)
         while time.monotonic() < end:
@@ -655,12 +680,8 @@ class GameRun:
             board = ref.board(img)
             if prev_board is not None and board != prev_board and ref.to_move(img) == seat \
                and start - prev_start < 0.7 * gap:
-                self.focus()
-                self._xdo("keydown", "Escape")
-                pressed = time.monotonic()
-                time.sleep(HOLD_SECONDS)
-                self._xdo("keyup", "Escape")
-                if pressed - prev_start < gap:
+                conn.key("Escape")
+                if time.monotonic() - prev_start < gap:
                     return
                 raise E2EFailure("Esc came too late to be sure of the turn")
             prev_board, prev_start = board, start

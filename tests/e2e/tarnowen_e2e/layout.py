@@ -20,6 +20,7 @@ LOGIN_PLAY = (212, 170)         # "Play >" 180,160 64x20
 LOGIN_BACK = (108, 170)         # "< Back" 76,160 64x20
 INSTR_BACK = (276, 170)         # "< Back" 244,160 64x20
 GAME_QUIT = (65, 180)           # "Quit" 25,170 80x20
+GAME_QUIT_BOX = (25, 170, 80, 20)
 BOARD_X, BOARD_Y, TILE = 110, 4, 12
 PANEL_BOX = (20, 4, 60, 120)
 ALERT_BOX = (10, 40, 300, 120)   # alert boxes stand in the middle of the screen

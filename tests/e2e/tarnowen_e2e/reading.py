@@ -15,7 +15,7 @@ import os
 from .datafile import read_fonts
 from .errors import check
 from .images import read_bmp
-from .layout import BOARD_X, BOARD_Y, PANEL_BOX, SCREEN_W, TILE
+from .layout import BOARD_X, BOARD_Y, GAME_QUIT_BOX, PANEL_BOX, SCREEN_W, TILE
 
 
 def find_text(image, font, text, box=None):
@@ -142,7 +142,7 @@ def screen_name(ref, img):
                         ("Instructions", "instructions")):
         if find_text(img, ref.big_font, title, top):
             return name
-    if find_text(img, ref.font, "Quit", (25, 170, 80, 20)) and \
+    if find_text(img, ref.font, "Quit", GAME_QUIT_BOX) and \
        find_text(img, ref.font, "Mines: ", PANEL_BOX):
         return "game"
     return None

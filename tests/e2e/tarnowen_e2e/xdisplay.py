@@ -100,6 +100,7 @@ def _xlib():
     x.XFree.argtypes = [vp]
     x.XGetWindowAttributes.argtypes = [vp, ul, ctypes.POINTER(_XWindowAttributes)]
     t.XTestFakeKeyEvent.argtypes = [vp, cu, ci, ul]
+    t.XTestFakeMotionEvent.argtypes = [vp, ci, ci, ci, ul]
     _libs.update(x11=x, xtst=t)
     return x, t
 
@@ -211,6 +212,12 @@ class XConnection:
     # ---- keys
     def focus(self, win):
         self.x11.XSetInputFocus(self.display, win, 2, 0)   # RevertToParent, CurrentTime
+        self.x11.XSync(self.display, 0)
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to (x, y) of the display, at once and without a
+        process for it."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.x11.XSync(self.display, 0)
 
     def key(self, name):
