@@ -2,10 +2,12 @@
 // a library of its own, below the theme and the game, which both use it.
 #include "tarnowen/platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +41,12 @@ int mkdir_folder(const char *path, unsigned mode)
    return mkdir(path, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
 }
 
+// open takes its mode only with O_CREAT; the seam always passes one.
+int system_open(const char *path, int flags, mode_t mode)
+{
+   return ::open(path, flags, mode);
+}
+
 }  // namespace
 
 time_t (*board_clock)(time_t *) = time;
@@ -54,6 +62,10 @@ bool (*path_is_file)(const char *path) = stat_is_file;
 bool (*path_is_folder)(const char *path) = stat_is_folder;
 bool (*path_can_write)(const char *path) = access_can_write;
 int (*path_make_folder)(const char *path, unsigned mode) = mkdir_folder;
+int (*game_open)(const char *path, int flags, mode_t mode) = system_open;
+ssize_t (*game_write)(int fd, const void *buf, size_t count) = ::write;
+int (*game_fsync)(int fd) = ::fsync;
+int (*game_rename)(const char *from, const char *to) = std::rename;
 
 BITMAP *(*abeos_create_bitmap)(int width, int height) = create_bitmap;
 int (*abeos_install_int)(void (*proc)(void), int speed) = library_install_int;

@@ -7,6 +7,8 @@
 
 #include <allegro.h>
 
+#include <sys/types.h>
+
 #include <ctime>
 
 // The rules. set_rand_mine_field seeds from board_clock(NULL); a tool points
@@ -43,6 +45,13 @@ extern bool (*path_can_write)(const char *path);
 // Makes one folder with the given mode; 0 or the errno of the failure.
 // Default: mkdir.
 extern int (*path_make_folder)(const char *path, unsigned mode);
+// The save of the settings file (config_store.h): the temporary file is
+// opened, written, flushed and renamed over the file here; tests make each
+// step fail. Defaults: open, write, fsync, rename.
+extern int (*game_open)(const char *path, int flags, mode_t mode);
+extern ssize_t (*game_write)(int fd, const void *buf, size_t count);
+extern int (*game_fsync)(int fd);
+extern int (*game_rename)(const char *from, const char *to);
 
 // The theme. Its glyph bitmaps are made here (tests make it fail). Default:
 // create_bitmap.
