@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "tarnowen/config_text.h"
 #include "tarnowen/platform.h"
+#include "tarnowen/quit_request.h"
 
 namespace {
 
@@ -338,6 +340,24 @@ int save_config_changes(const ConfigChanges &changes, SaveFailure *failure)
    pending.clear();
    set_config_data(new_bytes.data(), static_cast<int>(new_bytes.size()));
    return 0;
+}
+
+bool save_or_tell(const ConfigChanges &changes)
+{
+   SaveFailure why;
+   if (save_config_changes(changes, &why) == 0)
+      return true;
+   const char *slash = std::strrchr(settings_path.c_str(), '/');
+   const char *name = slash ? slash + 1 : settings_path.c_str();
+   char detail[160];
+   std::snprintf(detail, sizeof detail, "%s: %s", name, std::strerror(why.error));
+   std::fprintf(stderr, "tarnowen: tallies and settings not saved: %s %s: %s\n", why.step,
+                settings_path.c_str(), std::strerror(why.error));
+   // A quit asked from outside (a signal, the close button) closes any
+   // alert at once, and may come with nobody at the screen: stderr only.
+   if (!quit_requested())
+      game_alert("Tallies and settings not saved", detail, "", "&Ok", nullptr, 'o', 0);
+   return false;
 }
 
 std::size_t pending_config_changes(void)

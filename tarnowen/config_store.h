@@ -59,6 +59,11 @@ bool apply_config_changes(const std::string &bytes, const ConfigChanges &changes
 // why. Returns 0 or -1.
 int save_config_changes(const ConfigChanges &changes, SaveFailure *failure);
 
+// The save the game makes: save_config_changes, and on failure an alert
+// saying that the tallies and settings could not be saved and why. True
+// when saved.
+bool save_or_tell(const ConfigChanges &changes);
+
 // Changes still waiting for a save that succeeds.
 std::size_t pending_config_changes(void);
 void forget_pending_config_changes(void);

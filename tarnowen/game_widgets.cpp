@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "agup/agup.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/platform.h"
+#include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
@@ -220,4 +222,11 @@ int d_player_turns_proc(int msg, DIALOG *d, int c)
    default:
       return D_O_K;
    }
+}
+
+int d_alert_frame_proc(int msg, DIALOG *d, int c)
+{
+   if (msg == MSG_IDLE && quit_requested())
+      return D_CLOSE;
+   return d_agup_shadow_box_proc(msg, d, c);
 }

@@ -11,4 +11,11 @@ int d_mine_field_proc(int msg, DIALOG *d, int c);
 int d_decoration_proc(int msg, DIALOG *d, int c);
 int d_player_turns_proc(int msg, DIALOG *d, int c);
 
+// The frame of every alert box (the library's gui_shadow_box_proc): the
+// theme's frame, which also closes the box when the game is asked to quit.
+// An alert runs a dialog loop of its own that never looks at the request,
+// so a signal or the close button would otherwise wait for a click; a box
+// closed this way answers as if neither button was chosen.
+int d_alert_frame_proc(int msg, DIALOG *d, int c);
+
 #endif

@@ -10,12 +10,12 @@
 #include "tarnowen/commands.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/game_widgets.h"
-#include "tarnowen/paths.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/seat_list.h"
 #include "tarnowen/settings.h"
+#include "tarnowen/signals.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
 
@@ -210,24 +210,22 @@ After game_result(int closed_by)
 
 void record_results(void)
 {
-   // Each seat is judged by its own count: the winner has 26 flags.
+   // Each seat is judged by its own count: the winner has 26 flags. A
+   // result raises what the file holds when it is saved, so a result that
+   // another copy saved meanwhile is kept.
+   ConfigChanges changes;
    for (const PLAYER &seat : player)
-      add_to_tally(seat.name, has_won(seat) ? "points" : "loses");
+      changes.push_back(tally_change(seat.name, has_won(seat) ? "points" : "loses", 1));
+   save_or_tell(changes);
 }
 
+// Quit, from the menu, the close button or a signal: an unfinished game
+// records nothing. A failed save has been shown; the exit status says so.
 [[noreturn]] static void quit_game(void)
 {
-   // Better a word now than tallies silently lost. A signal may come with
-   // nobody at the screen to dismiss an alert, so then it goes to stderr.
-   if (const char *why = settings_file_problem()) {
-      if (quit_signal() != 0)
-         std::fprintf(stderr, "tarnowen: settings and tallies cannot be saved: %s\n", why);
-      else
-         game_alert("Settings and tallies cannot be saved:", why, "", "&Ok", nullptr, 'o', 0);
-   }
-   save_settings();
+   const bool saved = save_settings();
    allegro_exit();
-   std::exit(EXIT_SUCCESS);
+   end_process(saved ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 SCREEN menu_screen(void)

@@ -104,6 +104,8 @@ void prepare_login(void);
 void prepare_instructions(void);
 void prepare_game(void);
 
+// Saves the finished game's result at once: each seat's win or loss tally
+// is raised by one in the file.
 void record_results(void);
 
 #endif

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "tarnowen/state.h"
+#include "tarnowen/tally.h"
 
 int windowed = 1;
 
@@ -50,12 +51,11 @@ void read_setting(const SETTING &s)
    int_variable(s) = s.clamp ? s.clamp(stored) : stored;
 }
 
-void save_setting(const SETTING &s)
+ConfigChange setting_change(const SETTING &s)
 {
    if (s.kind == SettingKind::NAME)
-      set_config_string(SECTION, s.key, name_field(s));
-   else
-      set_config_int(SECTION, s.key, int_variable(s));
+      return config_set(SECTION, s.key, name_field(s));
+   return config_set_int(SECTION, s.key, int_variable(s));
 }
 
 }  // namespace
@@ -89,10 +89,22 @@ int read_startup_settings(void)
    return windowed;
 }
 
-void save_settings(void)
+ConfigChanges settings_changes(void)
 {
+   ConfigChanges changes;
    for (std::size_t place = 1; place <= startup_setting_count; place++)
       for (const SETTING &s : startup_settings)
          if (s.saved_as == static_cast<int>(place))
-            save_setting(s);
+            changes.push_back(setting_change(s));
+   return changes;
+}
+
+bool save_settings(void)
+{
+   // Settings are this copy's values, written over what the file holds.
+   ConfigChanges changes = settings_changes();
+   for (const PLAYER &seat : player)
+      for (const char *suffix : {"points", "loses"})
+         changes.push_back(tally_change(seat.name, suffix, 0));
+   return save_or_tell(changes);
 }

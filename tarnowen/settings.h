@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "tarnowen/config_store.h"
+
 // 1 while the display is a window. Read from the settings as a preference
 // (-1 when not stored), then set by open_display and windowed_change; saved
 // at Quit.
@@ -42,8 +44,13 @@ int clamp_to_range(int stored)
 // opens (-1 when not stored).
 int read_startup_settings(void);
 
-// Writes every row's variable back, in the writing order.
-void save_settings(void);
+// Every row's variable as a change to the file, in the writing order.
+ConfigChanges settings_changes(void);
+
+// Saves every row's variable to the file, in the writing order, with the
+// moves of the seats' tallies still under an old key. False when the file
+// could not be written; the player has been told.
+bool save_settings(void);
 
 // Copies a stored name into a seat's field, cutting it to at most 39 bytes
 // without splitting a character of the current text encoding.

@@ -10,12 +10,15 @@
 #include "agup/agup.h"
 #include "tarnowen/assets.h"
 #include "tarnowen/config_sections.h"
+#include "tarnowen/config_store.h"
 #include "tarnowen/display.h"
 #include "tarnowen/failure.h"
+#include "tarnowen/game_widgets.h"
 #include "tarnowen/paths.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/settings.h"
+#include "tarnowen/signals.h"
 
 int (*game_init_theme)(void) = init_theme;
 
@@ -40,7 +43,7 @@ int init_theme(void)
    agup_init(abeos_theme);
    gui_fg_color = agup_fg_color;
    gui_bg_color = agup_bg_color;
-   gui_shadow_box_proc = d_agup_shadow_box_proc;
+   gui_shadow_box_proc = d_alert_frame_proc;
    gui_button_proc = d_agup_button_proc;
    gui_edit_proc = d_agup_edit_proc;
    gui_list_proc = d_agup_list_proc;
@@ -50,11 +53,19 @@ int init_theme(void)
 
 int init(void)
 {
+   note_inherited_signals();
    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
       return startup_failure("Error initializing allegro: %s\n", allegro_error);
+   // The library has just put its own handlers on the signals that end the
+   // game; the game's replace them.
+   install_quit_signals();
    // Before any module reads the configuration: the settings file may not be
-   // the one the library would pick by itself.
+   // the one the library would pick by itself. The game reads it into the
+   // library's memory itself, with no file name left there, so the library
+   // never writes it in place at exit.
    find_game_paths();
+   use_settings_file(settings_file_path());
+   load_settings_file();
    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
       return startup_failure("Error initializing sound: %s\n", allegro_error);
    if (install_keyboard() != 0)

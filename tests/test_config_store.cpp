@@ -221,6 +221,29 @@ TEST_F(SaveTest, TheFilesModeAndALinkToItAreKept)
    EXPECT_NE(read_bytes(target).find("Annpoints = 5"), std::string::npos);
 }
 
+// The alert a failed save shows, and the lines it was given.
+std::string alert_lines;
+int record_alert(const char *s1, const char *s2, const char *s3, const char *, const char *, int, int)
+{
+   alert_lines = std::string(s1) + "|" + s2 + "|" + s3;
+   return 1;
+}
+
+TEST_F(SaveTest, TheGamesSaveTellsThePlayerWhy)
+{
+   auto saved_alert = game_alert;
+   game_alert = record_alert;
+   alert_lines.clear();
+   EXPECT_TRUE(save_or_tell(a_result()));
+   EXPECT_EQ(alert_lines, "");
+
+   fail_with = ENOSPC;
+   game_write = write_failing;
+   EXPECT_FALSE(save_or_tell(a_result()));
+   EXPECT_EQ(alert_lines, "Tallies and settings not saved|allegro.cfg: No space left on device|");
+   game_alert = saved_alert;
+}
+
 // Two processes save results into one file as fast as they can; the lock and
 // the re-read let none of them be lost.
 TEST_F(SaveTest, TwoCopiesSavingAtOnceLoseNoResult)

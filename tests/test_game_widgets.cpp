@@ -493,15 +493,23 @@ TEST_F(PanelTest, FlagsAndTheTurnShowOnTheNextDrawing)
    EXPECT_TRUE(line_shows(top() + BOX_H + 3, " 49 ", BACKGROUND, default_font));
 }
 
+// Raises a tally in the configuration in memory, where the panel reads it.
+void raise_tally(const char *name, const char *suffix)
+{
+   char key[TALLY_KEY_SIZE];
+   tally_key(key, sizeof key, name, suffix);
+   set_config_int("scores", key, get_config_int("scores", key, 0) + 1);
+}
+
 TEST_F(PanelTest, TalliesAreReadForEveryNameAndMissingOnesShowZero)
 {
    _textmode = -1;
    std::snprintf(player[0].name, sizeof player[0].name, "John Smith");
    std::snprintf(player[1].name, sizeof player[1].name, "a=b");
    for (int i = 0; i < 3; i++)
-      add_to_tally("John Smith", "points");
-   add_to_tally("John Smith", "loses");
-   add_to_tally("Smith", "points");   // someone else entirely
+      raise_tally("John Smith", "points");
+   raise_tally("John Smith", "loses");
+   raise_tally("Smith", "points");   // someone else entirely
    d_player_turns_proc(MSG_DRAW, &panel_, 0);
    EXPECT_TRUE(line_shows(top() + 28, "Wins: 3", BLUE_BOX, font));
    EXPECT_TRUE(line_shows(top() + 36, "Loses: 1", BLUE_BOX, font));
@@ -509,7 +517,7 @@ TEST_F(PanelTest, TalliesAreReadForEveryNameAndMissingOnesShowZero)
    EXPECT_TRUE(line_shows(red_top() + 36, "Loses: 0", RED_BOX, font));
 
    // A tally raised after the end of a game shows at the next drawing.
-   add_to_tally("a=b", "loses");
+   raise_tally("a=b", "loses");
    d_player_turns_proc(MSG_DRAW, &panel_, 0);
    EXPECT_TRUE(line_shows(red_top() + 36, "Loses: 1", RED_BOX, font));
 }

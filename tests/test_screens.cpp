@@ -11,6 +11,7 @@
 #include "agup/agup.h"
 #include "support/allegro_env.h"
 #include "tarnowen/assets.h"
+#include "tarnowen/config_store.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/screens.h"
 #include "tarnowen/settings.h"
@@ -133,8 +134,11 @@ protected:
    {
       ensure_allegro(8);
       cfg_ = dir_.path() + "/allegro.cfg";
-      set_config_file(cfg_.c_str());
+      use_settings_file(cfg_.c_str());
+      load_settings_file();
    }
+   // What the file says, as the next start reads it.
+   void reload() { load_settings_file(); }
    static void seat(int p, const char *name, int mines)
    {
       std::strcpy(player[p].name, name);
@@ -149,7 +153,7 @@ TEST_F(Results, TheSecondSeatsWinRaisesItsPointsAndTheFirstSeatsLoses)
    seat(0, "Ann", 20);
    seat(1, "Bob", 26);
    record_results();
-   set_config_file(cfg_.c_str());
+   reload();
    EXPECT_EQ(get_config_int("scores", "Bobpoints", 0), 1);
    EXPECT_EQ(get_config_int("scores", "Annloses", 0), 1);
    EXPECT_EQ(get_config_int("scores", "Annpoints", 0), 0);
@@ -162,6 +166,7 @@ TEST_F(Results, TwoSeatsNamedCpuRaiseBothOfItsTallies)
    seat(1, "CPU", 25);
    record_results();
    record_results();
+   reload();
    EXPECT_EQ(get_config_int("scores", "CPUpoints", 0), 2);
    EXPECT_EQ(get_config_int("scores", "CPUloses", 0), 2);
 }
@@ -174,8 +179,8 @@ TEST_F(Results, QuittingSavesTheSixStartupSettings)
    seat(1, "CPU", 0);
    player[0].type = PLAYER_HUMAN;
    player[1].type = PLAYER_CPU;
-   save_settings();
-   set_config_file(cfg_.c_str());
+   EXPECT_TRUE(save_settings());
+   reload();
    EXPECT_EQ(get_config_int("startup", "windowed", -1), 0);
    EXPECT_EQ(get_config_int("startup", "sound", -1), 1);
    EXPECT_STREQ(get_config_string("startup", "p1name", ""), "John Smith");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/allegro_env.h"
+#include "tarnowen/config_store.h"
 #include "tarnowen/settings.h"
 #include "tarnowen/state.h"
 
@@ -46,8 +47,12 @@ protected:
    void SetUp() override
    {
       ensure_allegro(8);
-      set_config_data("", 0);
+      file_ = dir_.path() + "/allegro.cfg";
+      use_settings_file(file_.c_str());
+      load_settings_file();
    }
+   TempDir dir_;
+   std::string file_;
 };
 
 TEST_F(SettingsTable, TheSixKeysAreReadInTheirFixedOrder)
@@ -73,7 +78,8 @@ TEST_F(SettingsTable, QuitWritesTheDisplayAndTheSoundFirst)
 {
    read_startup_settings();
    windowed = 1;
-   save_settings();
+   ASSERT_TRUE(save_settings());
+   load_settings_file();   // what the next start reads
    const std::vector<std::string> keys = keys_of_section("startup");
    const std::vector<std::string> first(keys.begin(), keys.begin() + std::min<std::size_t>(6, keys.size()));
    EXPECT_EQ(first, (std::vector<std::string>{"windowed", "sound", "p1name", "p2name", "p1type", "p2type"}));
@@ -92,7 +98,8 @@ TEST_F(SettingsTable, EveryRowReadsBackWhatItWrote)
    std::vector<std::string> written;
    for (std::size_t i = 0; i < startup_setting_count; i++)
       written.push_back(value_of(startup_settings[i]));
-   save_settings();
+   ASSERT_TRUE(save_settings());
+   load_settings_file();
    for (std::size_t i = 0; i < startup_setting_count; i++)
       scramble(startup_settings[i]);
    read_startup_settings();
