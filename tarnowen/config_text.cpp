@@ -59,9 +59,11 @@ void ConfigText::parse()
       const std::size_t start = pos;
       std::string text;
       bool ended_at_nul = false;
+      bool ends_in_break = false;
       while (pos < length) {
          const int c = ugetc(data + pos);
          if (is_break(c)) {
+            ends_in_break = true;
             pos++;
             if (pos < length && is_break(data[pos]) && data[pos] != data[pos - 1])
                pos++;
@@ -86,7 +88,7 @@ void ConfigText::parse()
          p += uwidth(p);
       std::string name(name_start, p);
       const Kind kind = name.empty() ? Kind::Other : is_header_name(name) ? Kind::Header : Kind::Key;
-      lines_.push_back({start, pos, kind, std::move(name)});
+      lines_.push_back({start, pos, kind, std::move(name), ends_in_break});
    }
 }
 
@@ -140,13 +142,25 @@ void ConfigText::replace_line(std::size_t index, const std::string &text)
    parse();
 }
 
+// Gives the last line a line break the library sees. A character cut short
+// at the end of the file takes the next bytes, so each added break may go
+// into it (where it was already read as one unknown character) until one
+// is left over as the break.
+void ConfigText::end_last_line()
+{
+   constexpr int LONGEST_CHARACTER = 8;
+   for (int i = 0; i <= LONGEST_CHARACTER && !lines_.empty() && !lines_.back().ends_in_break; i++) {
+      bytes_ += '\n';
+      parse();
+   }
+}
+
 void ConfigText::insert_after(std::size_t index, const std::string &text)
 {
-   std::size_t at = index == NONE ? 0 : lines_[index].next;
-   std::string insertion = text + "\n";
-   if (at > 0 && !is_break(bytes_[at - 1]))
-      insertion.insert(insertion.begin(), '\n');
-   bytes_.insert(at, insertion);
+   if (index != NONE && index + 1 == lines_.size())
+      end_last_line();
+   const std::size_t at = index == NONE ? 0 : lines_[index].next;
+   bytes_.insert(at, text + "\n");
    parse();
 }
 
@@ -165,8 +179,7 @@ void ConfigText::set(const char *section, const char *key, const std::string &va
    }
    std::size_t at = last_key_of_first(header);
    if (at == NONE) {
-      if (!bytes_.empty() && !is_break(bytes_.back()))
-         bytes_ += '\n';
+      end_last_line();
       if (!bytes_.empty())
          bytes_ += '\n';
       bytes_ += header + "\n";

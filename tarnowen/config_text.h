@@ -31,6 +31,7 @@ private:
       std::size_t next;       // first byte after its line break
       Kind kind;
       std::string name;       // a key's name, or a header as "[section]"
+      bool ends_in_break;     // false for a last line that runs to the end
    };
 
    void parse();
@@ -40,6 +41,7 @@ private:
    std::size_t last_key_of_first(const std::string &header) const;
    void replace_line(std::size_t index, const std::string &text);
    void insert_after(std::size_t index, const std::string &text);
+   void end_last_line();
 
    std::string bytes_;
    std::vector<Line> lines_;

@@ -81,6 +81,10 @@ const SetCase SET_CASES[] = {
    // break's bytes: "[t]" is part of the name's line, so k is in [s].
    {"a character cut short before a line break takes the break with it",
     "[s]\nname = \xE2\x82\n[t]\nk = 1\n", "s", "k", "2", "[s]\nname = \xE2\x82\n[t]\nk = 2\n"},
+   {"a character cut short at the end of the file is ended before a key follows it",
+    "[s]\nname = Ren\xE9\n", "s", "k", "1", "[s]\nname = Ren\xE9\n\n\nk = 1\n"},
+   {"a missing section follows a character cut short at the end of the file",
+    "name = \xF0", "s", "k", "1", "name = \xF0\n\n\n\n\n[s]\nk = 1\n"},
    {"the text of a line ends at a NUL byte",
     std::string("[s]\nk\0 = 1\nj = 2\n", 17), "s", "k", "3", "[s]\nk = 3\nj = 2\n"},
    {"keys before any header belong to no section",
