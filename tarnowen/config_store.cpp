@@ -351,12 +351,12 @@ bool save_or_tell(const ConfigChanges &changes)
    const char *name = slash ? slash + 1 : settings_path.c_str();
    char detail[160];
    std::snprintf(detail, sizeof detail, "%s: %s", name, std::strerror(why.error));
-   std::fprintf(stderr, "tarnowen: tallies and settings not saved: %s %s: %s\n", why.step,
+   std::fprintf(stderr, "tarnowen: settings and tallies cannot be saved: %s %s: %s\n", why.step,
                 settings_path.c_str(), std::strerror(why.error));
    // A quit asked from outside (a signal, the close button) closes any
    // alert at once, and may come with nobody at the screen: stderr only.
    if (!quit_requested())
-      game_alert("Tallies and settings not saved", detail, "", "&Ok", nullptr, 'o', 0);
+      game_alert("Settings and tallies cannot be saved:", detail, "", "&Ok", nullptr, 'o', 0);
    return false;
 }
 

@@ -60,8 +60,8 @@ bool apply_config_changes(const std::string &bytes, const ConfigChanges &changes
 int save_config_changes(const ConfigChanges &changes, SaveFailure *failure);
 
 // The save the game makes: save_config_changes, and on failure an alert
-// saying that the tallies and settings could not be saved and why. True
-// when saved.
+// saying that the settings and tallies cannot be saved and why (the file's
+// name and the system's reason), and the same on stderr. True when saved.
 bool save_or_tell(const ConfigChanges &changes);
 
 // Changes still waiting for a save that succeeds.

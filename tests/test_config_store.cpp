@@ -240,7 +240,7 @@ TEST_F(SaveTest, TheGamesSaveTellsThePlayerWhy)
    fail_with = ENOSPC;
    game_write = write_failing;
    EXPECT_FALSE(save_or_tell(a_result()));
-   EXPECT_EQ(alert_lines, "Tallies and settings not saved|allegro.cfg: No space left on device|");
+   EXPECT_EQ(alert_lines, "Settings and tallies cannot be saved:|allegro.cfg: No space left on device|");
    game_alert = saved_alert;
 }
 

@@ -151,7 +151,9 @@ def play_to_the_end_and_keep_the_tallies(opts):
     changed = {p for p, v in game.files().items() if installed_files.get(p) != v}
     check(not changed, f"the game wrote into its installed folders: {sorted(changed)}")
     check(sorted(os.listdir(home)) == [".config"], f"HOME holds {os.listdir(home)}")
-    check(os.listdir(per_user) == ["tarnowen.cfg"], f"{per_user} holds {os.listdir(per_user)}")
+    # Beside the file only the lock every save takes.
+    check(sorted(os.listdir(per_user)) == ["tarnowen.cfg", "tarnowen.cfg.lock"],
+          f"{per_user} holds {os.listdir(per_user)}")
 
 
 def no_data_and_no_settings_folder(opts):
@@ -168,8 +170,9 @@ def no_data_and_no_settings_folder(opts):
         img = run.settle()
         check(run.has_text(img, "Settings and tallies cannot be saved:"),
               f"Quit showed {run.describe(img)}")
+        check(run.has_text(img, "tarnowen.cfg: Not a directory"), f"Quit showed {run.describe(img)}")
         run.key("o")
-        check(run.wait_exit() == 0, "after the alert Quit did not end with status 0")
+        check(run.wait_exit() == 1, "after the alert Quit did not end with the failure status 1")
 
     # The data folder taken away: the message names fonts.dat and each
     # folder looked in.
