@@ -90,7 +90,8 @@ def check_told(run, reason, when):
 
 def unwritable(opts, kind):
     old = tally_file({**BOTH_COMPUTERS, "windowed": "1"})
-    with RobustRun(opts) as run:
+    # No file beside the program, where the harness would put its defaults.
+    with RobustRun(opts, default_startup=False) as run:
         try:
             breaker = kind(run.home)
         except Skipped as e:
