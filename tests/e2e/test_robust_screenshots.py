@@ -1,7 +1,8 @@
 """Screenshots in a hostile working directory.
 
 - A working directory that takes no new files: F10 says the picture was not
-  saved, and the game goes on.
+  saved, and the game goes on; Quit says the settings cannot be saved there
+  either and ends with status 1.
 - A directory already holding screenshot0.bmp to screenshot999.bmp: the next
   picture is screenshot1000.bmp, and a thousand pictures in one run leave
   the game with no more open files than it had before the first.
@@ -48,8 +49,15 @@ def test_unwritable_directory(opts):
         run.wait_screen("instructions")
         run.key("Escape")
         run.wait_screen("menu")
+        # The settings file beside the program cannot be replaced either
+        # (no temporary file can be made there): Quit says so, then ends
+        # with the failure status.
         run.key("Escape")
-        check(run.finish() == 0, "the game did not end cleanly after the failed save")
+        told = run.settle()
+        check(run.has_text(told, "Settings and tallies cannot be saved:", e2e.ALERT_BOX),
+              f"Quit in an unwritable directory showed {run.describe(told)}")
+        run.key("o")
+        check(run.finish() == 1, "the game did not end with status 1 after the failed saves")
 
 
 def shoot(run, x, raw_menu, name):
