@@ -35,7 +35,6 @@ std::string chosen_data_prefix;
 std::string chosen_tried;
 bool chosen_data_found = true;
 std::string chosen_settings_file;
-std::string settings_problem;
 
 std::string in_folder(const std::string &folder, const char *name)
 {
@@ -261,14 +260,3 @@ int data_folder_found(void) { return chosen_data_found ? 1 : 0; }
 const char *data_folders_tried(void) { return chosen_tried.c_str(); }
 
 const char *settings_file_path(void) { return chosen_settings_file.c_str(); }
-
-const char *settings_file_problem(void)
-{
-   if (chosen_settings_file.empty())
-      return nullptr;
-   const std::string folder = folder_of(chosen_settings_file);
-   settings_problem = make_folders(folder, PRIVATE_FOLDER_MODE);
-   if (settings_problem.empty() && !can_be_written(chosen_settings_file))
-      settings_problem = why_not_writable(chosen_settings_file);
-   return settings_problem.empty() ? nullptr : settings_problem.c_str();
-}

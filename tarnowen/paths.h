@@ -33,11 +33,6 @@ const char *data_folders_tried(void);
 // "" before find_game_paths. Written by find_game_paths.
 const char *settings_file_path(void);
 
-// Why the settings file cannot be written, or nullptr when it can. Asked
-// afresh on each call (the main menu's Quit asks before writing); a
-// per-user folder that went missing since start-up is made again first.
-const char *settings_file_problem(void);
-
 // ---------------------------------------------------------------- decisions
 
 // Folders fixed when the game is built: where `cmake --install` puts the data
