@@ -25,6 +25,9 @@ from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_QUIT, MENU_START, check, lis
                           main, parse_config)
 
 QUICK_PACE = 5            # per cent of the computer's specified waits
+# Compilers for the prefix's build: a few, so the tests that time the
+# computer's moves beside this one keep their cores.
+BUILD_JOBS = min(4, os.cpu_count() or 1)
 
 
 def cache_value(build, name):
@@ -52,7 +55,7 @@ class Installed:
         cmake = cache_value(build_under_test, "CMAKE_COMMAND") or "cmake"
         for step in ([cmake, "-S", source, "-B", build, f"-DCMAKE_INSTALL_PREFIX={self.prefix}",
                       "-DBUILD_TESTING=OFF"] + same,
-                     [cmake, "--build", build, "-j", str(os.cpu_count() or 2),
+                     [cmake, "--build", build, "-j", str(BUILD_JOBS),
                       "--target", "tarnowen", "packaging_docs"],
                      [cmake, "--install", build]):
             done = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
