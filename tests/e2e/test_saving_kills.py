@@ -5,11 +5,16 @@
   byte for byte, either the old file or the new one that a whole Quit
   writes. Games wait at their menus twenty at a time, and each in turn gets
   its Esc and its kill, so the sweep costs little more than the starts.
+- SIGTERM twice, at moments swept over the same span, so that it lands
+  while the Quit's save is being written: the game still ends whole (by
+  the signal, or with status 0 when it came too late to count), with the
+  new file, no crash and no sanitizer report.
 - SIGKILL one second after the win announcement is answered: the result is
   in the file already.
 """
 
 import os
+import signal
 import statistics
 import sys
 import time
@@ -17,11 +22,12 @@ import time
 from tarnowen_e2e import check, main
 from tarnowen_e2e.robust import RobustRun
 from tarnowen_e2e.saving import (BOTH_COMPUTERS, Crowd, check_tallies_kept, describe_status,
-                                 kill_at, play_computer_games, press_escape_now, tally_file)
+                                 ended_by, kill_at, play_computer_games, press_escape_now,
+                                 tally_file)
 
 MOMENTS = 200
 AT_ONCE = 20          # games up at once, each about 6% of a core while it waits
-DISPLAY_SIZE = (1600, 800)   # room for them side by side
+DISPLAY_SIZE = (1600, 800)   # room for them side by side; also the SIGTERM moments
 CALIBRATIONS = 3      # whole Quits first: how long one takes, and what it writes
 MARGIN = 1.2          # the sweep runs on a little past a typical Quit
 
@@ -75,6 +81,37 @@ def kill_sweep(opts):
           f"{new_count} new, {leftovers} with a temporary file left")
 
 
+def term_during_the_save(opts):
+    # One crowd: a whole Quit measures the span, the others get their
+    # SIGTERMs at moments swept over it.
+    with Crowd(opts, AT_ONCE, OLD, "term") as crowd:
+        crowd.start()
+        first = crowd.runs[0]
+        pressed = press_escape_now(first)
+        check(first.finish() == 0, "a whole Quit did not end with status 0")
+        span = (time.monotonic() - pressed) * MARGIN
+        new = first.config_bytes()
+        statuses = []
+        for i, run in enumerate(crowd.runs[1:]):
+            moment = press_escape_now(run) + span * i / (len(crowd.runs) - 2)
+            left = moment - time.monotonic()
+            if left > 0:
+                time.sleep(left)
+            for _ in range(2):
+                try:
+                    os.kill(run.proc.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+            status = run.finish()
+            statuses.append(status)
+            check(status == 0 or ended_by(status, signal.SIGTERM),
+                  f"SIGTERM {span * i / (len(crowd.runs) - 2) * 1000:.1f} ms after Esc ended the "
+                  f"game with {describe_status(status)}")
+            check(run.config_bytes() == new, "after SIGTERM the file is not the one a Quit writes")
+        print(f"SIGTERM twice up to {span * 1000:.0f} ms after Esc: "
+              f"{sum(1 for s in statuses if s != 0)} ended by it, {statuses.count(0)} after it")
+
+
 def kill_after_the_announcement(opts):
     old = tally_file({**BOTH_COMPUTERS, "windowed": "1"})
     with RobustRun(opts, config_bytes=old) as run:
@@ -91,5 +128,6 @@ def kill_after_the_announcement(opts):
 if __name__ == "__main__":
     sys.exit(main(screen=DISPLAY_SIZE, cases=[
         ("SIGKILL swept from Esc to the end: the old file or the new one", kill_sweep),
+        ("SIGTERM twice while Quit saves: the new file, no crash", term_during_the_save),
         ("SIGKILL a second after the announcement: the result is kept", kill_after_the_announcement),
     ]))

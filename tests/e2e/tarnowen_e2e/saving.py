@@ -23,7 +23,7 @@ BOTH_COMPUTERS = {"p1type": "1", "p2type": "1", "p1name": "CPU", "p2name": "CPU"
 
 
 def tally_file(startup, tallies=TALLY_COUNT):
-    """A settings file of `tallies` tallies (40,895 bytes for 2,000) after a
+    """A settings file of `tallies` tallies (about 45 KB for 2,000) after a
     "startup" section of `startup` ({key: value}) and a comment that a save
     must keep."""
     head = "# kept by every save\n[startup]\n" + "".join(f"{k} = {v}\n" for k, v in startup.items())
