@@ -46,6 +46,6 @@ export LSAN_OPTIONS=suppressions="$TOP/tests/lsan.supp"
 # The Debian package, once for the whole run: built, checked by lintian,
 # installed, started and purged again (it says when it may not install).
 if [ $# -eq 0 ]; then
-   python3 "$TOP/tests/package/test_deb.py" --binary /usr/games/tarnowen --data "$TOP/data" || status=1
+   PYTHONPATH="$TOP/tests/e2e" python3 "$TOP/tests/package/test_deb.py" --binary /usr/games/tarnowen --data "$TOP/data" || status=1
 fi
 exit $status

@@ -8,7 +8,7 @@ says so and passes, and so it does when a package named tarnowen is already
 installed, which a test must not replace. Run once per test command (not
 per build tree); the package is built in build-deb/:
 
-    python3 tests/package/test_deb.py --binary /usr/games/tarnowen --data data
+    PYTHONPATH=tests/e2e python3 tests/package/test_deb.py --binary /usr/games/tarnowen --data data
 """
 
 import glob
@@ -18,11 +18,10 @@ import subprocess
 import sys
 import tempfile
 
+from tarnowen_e2e import GameRun, check, main
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-
-from tarnowen_e2e import GameRun, check, main  # noqa: E402
 
 PACKAGE = "tarnowen"
 GAME = "/usr/games/tarnowen"
