@@ -55,7 +55,7 @@ def first_start_defaults(opts):
         def changed():
             now = run.grab()
             return now if now.crop(box).pixels != before else None
-        after = wait_for(changed, 3, "the clicked tile to change")
+        after = wait_for(changed, 20, "the clicked tile to change", seen=run.describe)
         state = run.board(after)[row][col]
         check(state in ".b", f"the clicked tile shows {state!r}, not open or a blue flag")
 

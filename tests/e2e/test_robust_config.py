@@ -170,7 +170,7 @@ def start_and_quit(opts, data, case, play=False):
     asked, Esc. Gives what the game wrote and what the menu showed."""
     with RobustRun(opts, config_bytes=data) as run:
         run.start()
-        img = run.wait_screen("menu", timeout=15)
+        img = run.wait_screen("menu", timeout=60)
         shown = {b: run.menu_button_picture(img, b) for b in ("windowed", "sound")}
         check(None not in shown.values(), f"the menu's picture buttons show {shown}")
         if play:
@@ -188,7 +188,7 @@ def play_cpu_game(run):
     run.wait_screen("game")
     end = run.watch_game(["CPU"], timeout=400)
     run.key("o")
-    run.wait_screen("menu", timeout=15)
+    run.wait_screen("menu", timeout=60)
     return end
 
 

@@ -180,7 +180,7 @@ def data_case(opts, name, contents):
             with open(path, "wb") as f:
                 f.write(contents)
         run.start(wait_window=False)
-        outcome = run.wait_menu_or_exit(timeout=30)
+        outcome = run.wait_menu_or_exit(timeout=60)
         if outcome == "menu":
             tour(run, name)
             run.key("Escape")

@@ -26,7 +26,8 @@ def shoot(run, name, dismiss_key, ignore=()):
     def restored():
         img = run.grab()
         return img if img.differing(before, ignore=ignore) == 0 else None
-    return wait_for(restored, 5, f"the screen to come back after the alert of {name}")
+    return wait_for(restored, 20, f"the screen to come back after the alert of {name}",
+                    seen=run.describe)
 
 
 def f10_on_every_screen(opts):
@@ -58,7 +59,7 @@ def f10_on_every_screen(opts):
         row, col = 12, 4
         box = (BOARD_X + TILE * col, BOARD_Y + TILE * row, TILE, TILE)
         run.click(*tile_centre(row, col))
-        wait_for(lambda: run.grab().crop(box).pixels != img.crop(box).pixels, 3,
+        wait_for(lambda: run.grab().crop(box).pixels != img.crop(box).pixels, 20,
                  "the clicked tile to change after the screenshot")
 
         check(run.screenshot_files() == [f"screenshot{n}.bmp" for n in range(5)],

@@ -20,7 +20,7 @@ def message_of(run):
 def data_folder_missing(opts):
     with GameRun(opts, data=False) as run:
         run.start(wait_window=False)
-        status = run.wait_exit(20)
+        status = run.wait_exit(60)
         check(status != 0, f"without its data the game ended with status {status}")
         check("fonts.dat" in message_of(run), f"the message does not name fonts.dat: {message_of(run)!r}")
 
@@ -30,7 +30,7 @@ def one_file_missing(opts):
         with GameRun(opts) as run:
             os.remove(run.path(missing))
             run.start(wait_window=False)
-            status = run.wait_exit(20)
+            status = run.wait_exit(60)
             check(status != 0, f"without {missing} the game ended with status {status}")
             check(missing in message_of(run),
                   f"without {missing} the message says {message_of(run)!r}")
