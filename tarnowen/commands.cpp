@@ -64,9 +64,9 @@ int follow_picture(int msg, DIALOG *d, int c, BITMAP *current)
    return d_image_press_button_proc(msg, d, c);
 }
 
-bool set_display(int card)
+bool set_display(bool window)
 {
-   return game_set_gfx_mode(card, PICTURE_W, PICTURE_H, 0, 0) == 0;
+   return set_display_mode(window) == 0;
 }
 
 }  // namespace
@@ -147,8 +147,8 @@ int d_sound_button_proc(int msg, DIALOG *d, int c)
 
 int windowed_change(void)
 {
-   const int wanted = windowed ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
-   const int current = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT;
+   const bool wanted = !windowed;
+   const bool current = windowed;
 
    // The theme's glyphs and colours belong to the mode they were made in, so
    // it is installed again before anything is drawn in the new one.
@@ -168,6 +168,6 @@ int windowed_change(void)
    game_init_theme();
    game_alert(windowed ? "Unable to set fullscreen mode:" : "Unable to set windowed mode:",
               reason, "", "&Ok", nullptr, 'o', 0);
-   show_mouse(screen);
+   show_pointer();
    return -1;
 }

@@ -7,8 +7,16 @@
 #include <initializer_list>
 
 #include "tarnowen/platform.h"
+#include "tarnowen/settings.h"
 
 namespace {
+
+// The desktop's size, 0 by 0 while unknown.
+int desktop_w = 0;
+int desktop_h = 0;
+
+// The factor the window last opened at, 0 before it first opened.
+int window_opened_at = 0;
 
 // The picture shown enlarged: the canvas every drawing goes to, a copy of
 // what the last present sent, and the enlarged rows on their way to the
@@ -137,7 +145,63 @@ int canvas_alert_box_proc(int msg, DIALOG *d, int c)
    return alert_box_proc(msg, d, c);
 }
 
+bool set_mode(int card, int w, int h)
+{
+   return game_set_gfx_mode(card, w, h, 0, 0) == 0;
+}
+
+// The size the mode that was set has: the driver's, or without one (tests)
+// the size asked for.
+int mode_width(int asked) { return gfx_driver ? SCREEN_W : asked; }
+int mode_height(int asked) { return gfx_driver ? SCREEN_H : asked; }
+
+int set_window(void)
+{
+   const int wanted = window_opened_at ? window_opened_at : window_scale(scale_setting, desktop_w, desktop_h);
+   for (int n = wanted; n >= 1; n--) {
+      if (set_mode(GFX_AUTODETECT_WINDOWED, PICTURE_W * n, PICTURE_H * n)) {
+         window_opened_at = n;
+         show_picture_at(n, 0, 0);
+         return 0;
+      }
+   }
+   return -1;
+}
+
+int set_full_screen(void)
+{
+   const bool enlarge = scale_setting != 1 && desktop_w > 0 && desktop_h > 0;
+   if (enlarge && set_mode(GFX_AUTODETECT, desktop_w, desktop_h)) {
+      const int w = mode_width(desktop_w);
+      const int h = mode_height(desktop_h);
+      const int n = fitting_scale(w, h);
+      show_picture_at(n, (w - PICTURE_W * n) / 2, (h - PICTURE_H * n) / 2);
+      return 0;
+   }
+   if (set_mode(GFX_AUTODETECT, PICTURE_W, PICTURE_H)) {
+      show_picture_at(1, 0, 0);
+      return 0;
+   }
+   return -1;
+}
+
 }  // namespace
+
+void measure_desktop(void)
+{
+   if (game_get_desktop_resolution(&desktop_w, &desktop_h) != 0 || desktop_w <= 0 || desktop_h <= 0)
+      desktop_w = desktop_h = 0;
+}
+
+int set_display_mode(bool window)
+{
+   return window ? set_window() : set_full_screen();
+}
+
+void reset_window_factor(void)
+{
+   window_opened_at = 0;
+}
 
 int scale_in_range(int stored)
 {

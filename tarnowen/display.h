@@ -17,7 +17,8 @@ constexpr int PICTURE_H = 200;
 constexpr int SCALE_AUTOMATIC = 0;
 constexpr int SCALE_MAX = 8;
 
-// A stored "scale" brought into range: anything but 1 to 8 is automatic.
+// A stored "scale" brought into range: anything but 1 to 8 is automatic
+// (scale_setting, settings.h, holds it).
 int scale_in_range(int stored);
 
 // The factor a window opens at for the stored setting and the desktop's
@@ -47,6 +48,22 @@ RowBand changed_rows(BITMAP *now, BITMAP *before);
 // source row r fills rows r * factor to r * factor + factor - 1 of dst.
 // dst is at least factor times src's size.
 void repeat_pixels(BITMAP *src, BITMAP *dst, int factor, RowBand band);
+
+// Reads the desktop's size, before the first display mode is set (later it
+// may be the size of a mode the game set).
+void measure_desktop(void);
+
+// Sets a display mode through game_set_gfx_mode (platform.h) and shows the picture in
+// it; 0 on success, -1 when every attempt was refused (allegro_error says
+// why the last one was). A window is tried at the factor scale_setting
+// chooses (or the one the window last opened at), then at each smaller one
+// down to 1. The non-windowed mode is tried at the desktop's size, with the
+// picture at the largest factor that fits, centred, then at 320 by 200;
+// with "scale" 1, or the desktop's size unknown, only at 320 by 200.
+int set_display_mode(bool window);
+
+// Forgets the factor the window opened at, as at a first start; for tests.
+void reset_window_factor(void);
 
 // After a display mode is set: shows the picture at factor with its top
 // left corner at (x, y) of the screen. Factor 1 at (0, 0) is the game

@@ -22,6 +22,12 @@ void library_remove_int(void (*proc)(void))
    remove_int(proc);
 }
 
+// The library's get_desktop_resolution is inline; the seam needs a function.
+int library_desktop_resolution(int *width, int *height)
+{
+   return get_desktop_resolution(width, height);
+}
+
 bool stat_is_file(const char *path)
 {
    struct stat st;
@@ -56,6 +62,7 @@ int (*counter_install_int_ex)(void (*proc)(void), long speed) = install_int_ex;
 int (*game_alert)(const char *s1, const char *s2, const char *s3,
                   const char *b1, const char *b2, int c1, int c2) = alert;
 int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h) = set_gfx_mode;
+int (*game_get_desktop_resolution)(int *width, int *height) = library_desktop_resolution;
 int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal) = save_bitmap;
 
 bool (*path_is_file)(const char *path) = stat_is_file;

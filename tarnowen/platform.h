@@ -25,8 +25,11 @@ extern int (*counter_install_int_ex)(void (*proc)(void), long speed);
 // box and choose a button. Default: alert.
 extern int (*game_alert)(const char *s1, const char *s2, const char *s3,
                          const char *b1, const char *b2, int c1, int c2);
-// The display-mode switch. Default: set_gfx_mode.
+// Every display mode, at start-up and at a switch. Default: set_gfx_mode.
 extern int (*game_set_gfx_mode)(int card, int w, int h, int v_w, int v_h);
+// The desktop's size, which chooses the enlarging factor. Default:
+// get_desktop_resolution.
+extern int (*game_get_desktop_resolution)(int *width, int *height);
 // F10's screenshot. Default: save_bitmap.
 extern int (*game_save_bitmap)(const char *filename, BITMAP *bmp, const RGB *pal);
 // The theme installed again after a display switch. Default: init_theme,

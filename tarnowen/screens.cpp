@@ -9,6 +9,7 @@
 #include "agup/agup.h"
 #include "tarnowen/commands.h"
 #include "tarnowen/assets.h"
+#include "tarnowen/display.h"
 #include "tarnowen/game_widgets.h"
 #include "tarnowen/platform.h"
 #include "tarnowen/quit_request.h"
@@ -114,17 +115,16 @@ int get_out(void)
 
 int run_dialog(DIALOG *dialog, int focus)
 {
-   // Where the display can show the pointer itself (a window under X), it
-   // does: a pointer drawn into the screen keeps a copy of what lay beneath
-   // it, and objects of no size (the texts) are drawn without hiding it, so
-   // moving it away would paint the stale copy back over them.
-   enable_hardware_cursor();
-   show_mouse(screen);
+   show_pointer();
    DIALOG_PLAYER *p = init_dialog(dialog, focus);
    // A request to quit from outside (close button, signal) ends the dialog
-   // between two passes; no object closed it, so the result is -1.
-   while (!quit_requested() && update_dialog(p))
+   // between two passes; no object closed it, so the result is -1. What a
+   // pass drew on the canvas is shown after it (nothing to do at factor 1).
+   while (!quit_requested() && update_dialog(p)) {
+      present();
       rest(DIALOG_PASS_REST_MS);
+   }
+   present();
    return shutdown_dialog(p);
 }
 

@@ -4,10 +4,12 @@
 
 #include <allegro.h>
 
+#include "tarnowen/display.h"
 #include "tarnowen/state.h"
 #include "tarnowen/tally.h"
 
 int windowed = 1;
+int scale_setting = SCALE_AUTOMATIC;
 
 namespace {
 
@@ -72,6 +74,7 @@ const SETTING startup_settings[] = {
    int_row("sound", &sound_status, 1, sound_in_range, 2),
    int_row("windowed", &windowed, WINDOWED_NOT_STORED, nullptr, 1),
    int_row("cpu_pace", &cpu_pace, CPU_PACE_SPECIFIED, pace_in_range, 7),
+   int_row("scale", &scale_setting, SCALE_AUTOMATIC, scale_in_range, 8),
 };
 const std::size_t startup_setting_count = sizeof startup_settings / sizeof startup_settings[0];
 

@@ -13,6 +13,10 @@
 // at Quit.
 extern int windowed;
 
+// The stored "scale": 0 chooses the enlarging factor from the desktop, 1 to
+// 8 is that factor (display.h). Read from the settings, saved at Quit.
+extern int scale_setting;
+
 enum class SettingKind {
    NAME,   // a seat's name: a char[PLAYER_NAME_SIZE] field
    INT,    // an int

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 #include "abeos/abeos.h"
 #include "agup/agup.h"
@@ -16,23 +17,29 @@
 #include "tarnowen/game_widgets.h"
 #include "tarnowen/paths.h"
 #include "tarnowen/platform.h"
+#include "tarnowen/quit_request.h"
 #include "tarnowen/rules.h"
 #include "tarnowen/settings.h"
 #include "tarnowen/signals.h"
 
 int (*game_init_theme)(void) = init_theme;
 
+namespace {
+
+void close_button_pressed(void)
+{
+   request_quit(0);
+}
+
+}  // namespace
+
 int open_display(int preference)
 {
    // Any stored value but 0 (and "not stored") asks for a window first.
    const bool window_first = preference != 0;
-   const int attempts[2][2] = {
-      {window_first ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT, window_first ? 1 : 0},
-      {window_first ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED, window_first ? 0 : 1},
-   };
-   for (const auto &attempt : attempts) {
-      windowed = attempt[1];
-      if (set_gfx_mode(attempt[0], PICTURE_W, PICTURE_H, 0, 0) == 0)
+   for (const bool window : {window_first, !window_first}) {
+      windowed = window ? 1 : 0;
+      if (set_display_mode(window) == 0)
          return 0;
    }
    return -1;
@@ -66,6 +73,10 @@ int init(void)
    find_game_paths();
    use_settings_file(settings_file_path());
    load_settings_file();
+   set_window_title("Tarnowen");
+   // The window manager's close request quits as Quit Game does; the
+   // callback runs on the library's own thread, so it only asks.
+   set_close_button_callback(close_button_pressed);
    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
       return startup_failure("Error initializing sound: %s\n", allegro_error);
    if (install_keyboard() != 0)
@@ -79,6 +90,7 @@ int init(void)
    keep_config_section_writable("startup");
    keep_config_section_writable("scores");
    const int windowed_pref = read_startup_settings();
+   measure_desktop();
    if (open_display(windowed_pref) != 0)
       return startup_failure("Error starting up graphics: %s\n", allegro_error);
 

@@ -6,11 +6,14 @@
 #include <allegro.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/allegro_env.h"
+#include "tarnowen/platform.h"
 #include "tarnowen/display.h"
+#include "tarnowen/settings.h"
 
 namespace {
 
@@ -26,16 +29,16 @@ Bitmap picture_8bit(int w = PICTURE_W, int h = PICTURE_H)
    return b;
 }
 
-// The stored "scale" as start-up reads it: get_config_int from section
-// "startup", brought into range.
+// The stored "scale" as start-up reads it with the other settings.
 int stored_scale(const char *line)
 {
    ensure_allegro(8);
    const std::string cfg = line ? std::string("[startup]\nscale = ") + line + "\n" : "";
    set_config_data(cfg.c_str(), static_cast<int>(cfg.size()));
-   const int stored = scale_in_range(get_config_int("startup", "scale", SCALE_AUTOMATIC));
+   scale_setting = -1;
+   read_startup_settings();
    set_config_data("", 0);
-   return stored;
+   return scale_setting;
 }
 
 TEST(WindowScale, AutomaticTakesTheLargestWindowInsideNinetyPercentOfTheDesktop)
@@ -202,6 +205,192 @@ TEST(RepeatPixels, ASmallFixtureAtTwiceItsSize)
    for (int y = 0; y < 4; y++)
       for (int x = 0; x < 6; x++)
          EXPECT_EQ(getpixel(dst.get(), x, y), want[y][x]) << x << "," << y;
+}
+
+// ------------------------------------------------------------ display modes
+
+struct ModeAsked {
+   int card, w, h;
+   bool operator==(const ModeAsked &o) const { return card == o.card && w == o.w && h == o.h; }
+};
+
+std::ostream &operator<<(std::ostream &os, const ModeAsked &m)
+{
+   return os << (m.card == GFX_AUTODETECT_WINDOWED ? "window " : "full screen ") << m.w << "x" << m.h;
+}
+
+std::vector<ModeAsked> modes_asked;
+int modes_refused = 0;        // this many attempts are refused, then one is set
+int fake_desktop_w = 0, fake_desktop_h = 0;
+
+int scripted_mode(int card, int w, int h, int, int)
+{
+   modes_asked.push_back({card, w, h});
+   return static_cast<int>(modes_asked.size()) <= modes_refused ? -1 : 0;
+}
+
+int fake_desktop(int *w, int *h)
+{
+   *w = fake_desktop_w;
+   *h = fake_desktop_h;
+   return fake_desktop_w > 0 ? 0 : -1;
+}
+
+// A memory screen as large as the largest mode asked for here, the
+// display seams pointed at the scripts, and factor 1 again at the end.
+class DisplayModes : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      ensure_allegro(8);
+      screen_ = std::make_unique<ScreenBitmap>(1920, 1080);
+      game_set_gfx_mode = scripted_mode;
+      game_get_desktop_resolution = fake_desktop;
+   }
+   void TearDown() override
+   {
+      show_picture_at(1, 0, 0);
+      game_set_gfx_mode = set_gfx_mode;
+      scale_setting = SCALE_AUTOMATIC;
+   }
+   std::unique_ptr<ScreenBitmap> screen_;
+};
+
+constexpr int W = GFX_AUTODETECT_WINDOWED;
+constexpr int F = GFX_AUTODETECT;
+
+TEST_F(DisplayModes, EachModeFallsBackToSmallerFactorsThen320By200)
+{
+   struct Case {
+      const char *name;
+      int scale, desktop_w, desktop_h;
+      bool window;
+      int refused;
+      std::vector<ModeAsked> asked;
+      int factor;            // of the mode that was set; 0 when none was
+   } cases[] = {
+      {"automatic window", 0, 1920, 1080, true, 0, {{W, 1280, 800}}, 4},
+      {"a refused 4x window opens at 3x", 0, 1920, 1080, true, 1, {{W, 1280, 800}, {W, 960, 600}}, 3},
+      {"every window refused", 0, 1920, 1080, true, 9,
+       {{W, 1280, 800}, {W, 960, 600}, {W, 640, 400}, {W, 320, 200}}, 0},
+      {"a stored factor", 2, 1920, 1080, true, 0, {{W, 640, 400}}, 2},
+      {"unknown desktop", 0, 0, 0, true, 0, {{W, 320, 200}}, 1},
+      {"full screen at the desktop's size", 0, 1920, 1080, false, 0, {{F, 1920, 1080}}, 5},
+      {"full screen refused at the desktop's size", 0, 1920, 1080, false, 1,
+       {{F, 1920, 1080}, {F, 320, 200}}, 1},
+      {"full screen with scale 1", 1, 1920, 1080, false, 0, {{F, 320, 200}}, 1},
+      {"full screen on an unknown desktop", 0, 0, 0, false, 0, {{F, 320, 200}}, 1},
+      {"full screen refused", 3, 1920, 1080, false, 2, {{F, 1920, 1080}, {F, 320, 200}}, 0},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      show_picture_at(1, 0, 0);
+      scale_setting = c.scale;
+      fake_desktop_w = c.desktop_w;
+      fake_desktop_h = c.desktop_h;
+      measure_desktop();
+      modes_asked.clear();
+      modes_refused = c.refused;
+      // Each case is a first start: no window has opened yet.
+      reset_window_factor();
+      EXPECT_EQ(set_display_mode(c.window), c.factor ? 0 : -1);
+      EXPECT_EQ(modes_asked, c.asked);
+      if (c.factor) {
+         EXPECT_EQ(picture_factor(), c.factor);
+      }
+   }
+}
+
+TEST_F(DisplayModes, TheWindowComesBackAtTheFactorItOpenedAt)
+{
+   scale_setting = SCALE_AUTOMATIC;
+   fake_desktop_w = 1920;
+   fake_desktop_h = 1080;
+   measure_desktop();
+   reset_window_factor();
+   modes_asked.clear();
+   modes_refused = 1;
+   ASSERT_EQ(set_display_mode(true), 0);       // 4x refused, 3x opens
+   ASSERT_EQ(set_display_mode(false), 0);
+   modes_asked.clear();
+   modes_refused = 0;
+   ASSERT_EQ(set_display_mode(true), 0);
+   EXPECT_EQ(modes_asked, (std::vector<ModeAsked>{{W, 960, 600}}));
+   EXPECT_EQ(picture_factor(), 3);
+}
+
+// Full screen at 1920 by 1080 shows the picture at 5x from (160, 40): the
+// pointer is read in the picture's pixels, and the black border maps
+// outside the picture, never onto its edge.
+TEST_F(DisplayModes, ThePointerIsReadInThePicturesPixels)
+{
+   scale_setting = SCALE_AUTOMATIC;
+   fake_desktop_w = 1920;
+   fake_desktop_h = 1080;
+   measure_desktop();
+   modes_refused = 0;
+   ASSERT_EQ(set_display_mode(false), 0);
+   ASSERT_EQ(picture_factor(), 5);
+   struct Case { int screen_x, screen_y, x, y; } cases[] = {
+      {160, 40, 0, 0},
+      {164, 44, 0, 0},
+      {165, 45, 1, 1},
+      {159, 39, -1, -1},
+      {155, 35, -1, -1},
+      {154, 34, -2, -2},
+      {1759, 1039, 319, 199},
+      {1760, 1040, 320, 200},
+   };
+   for (const Case &c : cases) {
+      mouse_x = c.screen_x;
+      mouse_y = c.screen_y;
+      EXPECT_EQ(gui_mouse_x(), c.x) << c.screen_x;
+      EXPECT_EQ(gui_mouse_y(), c.y) << c.screen_y;
+   }
+   EXPECT_NE(gui_get_screen(), screen) << "the game draws on the canvas";
+
+   show_picture_at(1, 0, 0);
+   mouse_x = 200;
+   mouse_y = 100;
+   EXPECT_EQ(gui_mouse_x(), 200) << "at factor 1 the pointer is the library's";
+   EXPECT_EQ(gui_mouse_y(), 100);
+   EXPECT_EQ(gui_get_screen(), screen);
+}
+
+// The present sends the canvas enlarged to where the picture stands, and
+// leaves the black border and the rows that did not change alone.
+TEST_F(DisplayModes, APresentSendsTheChangedRowsEnlarged)
+{
+   BITMAP *shown = screen_->get();
+   clear_to_color(shown, 77);
+   ASSERT_EQ(show_picture_at(2, 10, 20), 0);
+   BITMAP *canvas = gui_get_screen();
+   ASSERT_EQ(canvas->w, PICTURE_W);
+   ASSERT_EQ(canvas->h, PICTURE_H);
+   for (int y = 0; y < PICTURE_H; y++)
+      for (int x = 0; x < PICTURE_W; x++)
+         putpixel(canvas, x, y, 1 + (x + y) % 200);
+   present();
+   const int black = makecol(0, 0, 0);
+   struct Pixel { int x, y, colour; } after_first[] = {
+      {9, 19, black}, {10, 20, 1}, {11, 21, 1}, {12, 21, 2}, {12, 22, 3},
+      {10 + 639, 20 + 399, 1 + (319 + 199) % 200}, {650, 420, black},
+   };
+   for (const Pixel &p : after_first)
+      EXPECT_EQ(getpixel(shown, p.x, p.y), p.colour) << p.x << "," << p.y;
+
+   // Row 100 changes; the screen's row for canvas row 50 is painted over
+   // to see that an unchanged row is not sent again.
+   hline(canvas, 0, 100, PICTURE_W - 1, 250);
+   hline(shown, 0, 20 + 100, 1919, 251);
+   present();
+   EXPECT_EQ(getpixel(shown, 10, 20 + 200), 250);
+   EXPECT_EQ(getpixel(shown, 10 + 639, 20 + 201), 250);
+   EXPECT_EQ(getpixel(shown, 10, 20 + 100), 251) << "an unchanged row was sent";
+
+   hline(shown, 0, 20 + 200, 1919, 252);
+   present();
+   EXPECT_EQ(getpixel(shown, 10, 20 + 200), 252) << "an unchanged frame was sent";
 }
 
 }  // namespace

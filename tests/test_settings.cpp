@@ -94,6 +94,7 @@ TEST_F(SettingsTable, EveryRowReadsBackWhatItWrote)
    player[1].type = PLAYER_HUMAN;
    sound_status = 0;
    windowed = 0;
+   scale_setting = 3;
 
    std::vector<std::string> written;
    for (std::size_t i = 0; i < startup_setting_count; i++)
@@ -149,6 +150,21 @@ TEST_F(SettingsTable, QuitWritesThePaceInUse)
    EXPECT_EQ(get_config_int("startup", "cpu_pace", -1), 3);
    const std::vector<std::string> keys = keys_of_section("startup");
    EXPECT_EQ(std::count(keys.begin(), keys.end(), "cpu_pace"), 1) << "written once";
+}
+
+// The enlarging factor is read and written after every other setting.
+TEST_F(SettingsTable, TheScaleIsReadAndWrittenLast)
+{
+   const SETTING &last = startup_settings[startup_setting_count - 1];
+   EXPECT_STREQ(last.key, "scale");
+   EXPECT_EQ(last.saved_as, static_cast<int>(startup_setting_count));
+   read_startup_settings();
+   scale_setting = 5;
+   save_settings();
+   const std::vector<std::string> keys = keys_of_section("startup");
+   ASSERT_EQ(keys.size(), startup_setting_count);
+   EXPECT_EQ(keys.back(), "scale");
+   EXPECT_EQ(get_config_int("startup", "scale", -1), 5);
 }
 
 TEST(SettingClamp, ARangeKeepsItsEndsAndWhatLiesBetween)
