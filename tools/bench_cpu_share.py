@@ -5,12 +5,16 @@ Each run starts the real game and, on each screen in turn, reads the
 process's user and system time (/proc/<pid>/stat) over --seconds while
 nobody touches anything: the main menu, the "Picture saved" alert over it,
 the instructions, the set-up screen, the game screen with a person to move,
-and the game screen while two computers play. Prints the median of the runs
-for each. A screen that waits for the player may take at most 2% of a core
-(--limit); the script ends with status 1 when one takes more. Runs on a
-private Xvfb unless --display is given.
+and the game screen while two computers play. Each run does this once for
+each "scale" of --scales, one after the other (by default 1 and 3: the
+picture at its own size and enlarged three times, which the present step
+must not make noticeably dearer). Prints the median of the runs for each
+screen and scale, and how much more each scale takes than the first. A
+screen that waits for the player may take at most 2% of a core (--limit);
+the script ends with status 1 when one takes more. Runs on a private Xvfb
+unless --display is given.
 
-    PYTHONPATH=tests/e2e python3 tools/bench_cpu_share.py --runs 3 --seconds 5
+    PYTHONPATH=tests/e2e python3 tools/bench_cpu_share.py --runs 3 --seconds 5 --scales 1,3
 """
 
 import argparse
@@ -46,6 +50,8 @@ def options():
     p.add_argument("--limit", type=float, default=2.0,
                    help="most percent of a core a waiting screen may take (default 2)")
     p.add_argument("--display", help="use this X display instead of a private Xvfb")
+    p.add_argument("--scales", default="1,3",
+                   help="the \"scale\" settings to compare, comma-separated (default 1,3)")
     p.add_argument("--tools")
     return p.parse_args()
 
@@ -74,10 +80,11 @@ class Share:
         return f"{self.process:.1f}% (main thread {self.main:.1f}%)"
 
 
-def one_run(opts):
+def one_run(opts, scale):
     found = {}
-    with RobustRun(opts, config_bytes=HUMANS) as run:
+    with RobustRun(opts, config_bytes=HUMANS + b"scale = %d\n" % scale) as run:
         run.start()
+        e2e.check(run.factor == scale, f"scale {scale} shows the picture at {run.factor}x")
         run.wait_screen("menu")
         found["main menu"] = share(run, opts.seconds)
 
@@ -121,24 +128,32 @@ def one_run(opts):
 
 
 def bench(opts):
-    runs = []
+    scales = [int(s) for s in opts.scales.split(",")]
+    runs = {n: [] for n in scales}
     for i in range(opts.runs):
-        runs.append(one_run(opts))
-        print(f"run {i + 1}: " + ", ".join(f"{k} {v}" for k, v in runs[-1].items()),
-              flush=True)
-    print(f"\npercent of one core, median of {len(runs)} runs of {opts.seconds:g} s:")
-    print(f"  {'':32} {'process':>8} {'main thread':>12}")
+        for n in scales:
+            runs[n].append(one_run(opts, n))
+            print(f"run {i + 1}, scale {n}: "
+                  + ", ".join(f"{k} {v}" for k, v in runs[n][-1].items()), flush=True)
+    print(f"\npercent of one core, median of {opts.runs} runs of {opts.seconds:g} s "
+          f"(process, main thread in brackets):")
+    print(f"  {'':32}" + "".join(f" {'scale ' + str(n):>16}" for n in scales)
+          + "".join(f" {'scale ' + str(n) + ' more':>16}" for n in scales[1:]))
     over = []
     for name, waiting in STATES:
-        median = statistics.median(r[name].process for r in runs)
-        main_thread = statistics.median(r[name].main for r in runs)
-        mark = ""
-        if waiting and median > opts.limit:
-            over.append(name)
-            mark = f"  over the {opts.limit:g}% limit"
-        print(f"  {name:32} {median:7.1f}% {main_thread:11.1f}%{mark}")
-    for name in over:
-        print(f"FAULT: {name} takes more than {opts.limit:g}% of a core while waiting")
+        medians = {n: (statistics.median(r[name].process for r in runs[n]),
+                       statistics.median(r[name].main for r in runs[n])) for n in scales}
+        line = f"  {name:32}" + "".join(
+            f" {medians[n][0]:6.2f}% ({medians[n][1]:5.2f}%)" for n in scales)
+        line += "".join(f" {medians[n][0] - medians[scales[0]][0]:+15.2f}%" for n in scales[1:])
+        late = [n for n in scales if waiting and medians[n][0] > opts.limit]
+        if late:
+            over.append((name, late))
+            line += f"  over the {opts.limit:g}% limit"
+        print(line)
+    for name, late in over:
+        print(f"FAULT: {name} takes more than {opts.limit:g}% of a core while waiting "
+              f"(scale {', '.join(map(str, late))})")
     return 1 if over else 0
 
 

@@ -10,6 +10,8 @@ from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_START, BOARD_X, BOARD_Y, TIL
 
 
 def first_start_defaults(opts):
+    # With no configuration the game chooses its factor from the display's
+    # size; the run's clicks and pictures follow it.
     with GameRun(opts, default_startup=False) as run:
         check(not os.path.exists(run.config_path), "a configuration file before the first start")
         run.start()
@@ -66,7 +68,7 @@ def first_start_defaults(opts):
         cfg = run.config()
         startup = cfg.get("startup", {})
         check(startup == {"windowed": "1", "sound": "1", "p1name": "Player1", "p2name": "CPU",
-                          "p1type": "0", "p2type": "1", "cpu_pace": "100"},
+                          "p1type": "0", "p2type": "1", "cpu_pace": "100", "scale": "0"},
               f"the saved start-up settings are {startup}")
         check(list(startup) == list(STARTUP_KEYS), f"start-up keys in the order {list(startup)}")
         check("scores" not in cfg, f"a game left by Esc recorded {cfg.get('scores')}")

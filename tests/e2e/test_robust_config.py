@@ -146,6 +146,9 @@ def check_written(case, data, shown):
     for key in ("p1type", "p2type", "sound", "windowed"):
         check(config_int(values[key]) in (0, 1),
               f"{key} written as {values[key][:60]!r}, not 0 or 1")
+    scale = config_int(values["scale"])
+    check(scale is not None and 0 <= scale <= 8,
+          f"scale written as {values['scale'][:60]!r}, not 0 to 8")
     for key in ("p1name", "p2name"):
         check(len(values[key]) <= 39, f"{key} written with {len(values[key])} bytes")
     check(1 <= (config_int(values["cpu_pace"]) or 0) <= 100,

@@ -21,6 +21,14 @@ the computer quick (cpu_pace 1, a hundredth of the specified waits); a test
 that follows the game move by move asks for a slower pace, and one test
 keeps the specified pace and checks it.
 
+The game enlarges its 320 by 200 picture by a whole factor when "scale"
+asks for it or, at 0 (automatic), when the X server is large enough; the
+defaults store "scale" = 1, the picture at its own size. Whatever the
+factor, a run speaks in the picture's own pixels: it finds the factor and
+where the picture stands from the game's window, a click at (x, y) lands in
+the middle of that enlarged pixel, and grab() reduces what the window shows
+by the factor.
+
 Input goes through xdotool with the button or key held for HOLD_SECONDS:
 the dialog loop looks at the mouse and keyboard state between its passes,
 and a press released at once can fall between two looks. The screen is read
@@ -46,9 +54,9 @@ import time
 from . import xdisplay
 from .config import parse_config, parse_config_bytes, config_int, startup_lines
 from .errors import E2EFailure, EnvironmentFailure, check, patience, wait_for
-from .images import read_bmp, write_png
-from .layout import (ALERT_BOX, GAME_QUIT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, PANEL_BOX,
-                     SCREEN_H, SCREEN_W)
+from .images import from_zpixmap, read_bmp, reduce_picture, write_png
+from .layout import (ALERT_BOX, GAME_QUIT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, MAX_FACTOR,
+                     PANEL_BOX, SCREEN_H, SCREEN_W, WINDOW_NAME, fitting_factor)
 from .reading import find_text, reference, screen_name
 
 HOLD_SECONDS = 0.1        # how long a button or key stays down
@@ -57,8 +65,9 @@ LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
 
 # "startup" keys every run's configuration gets unless the test says
 # otherwise; a test's own value for a key wins. A new setting that the
-# tests should hold fixed is one more entry here.
-DEFAULT_STARTUP = {"cpu_pace": "1"}
+# tests should hold fixed is one more entry here. The picture at its own
+# size keeps the tests' clicks and pictures cheap.
+DEFAULT_STARTUP = {"cpu_pace": "1", "scale": "1"}
 
 SPECIFIED_PACE = 100      # cpu_pace of the specified waits
 
@@ -123,6 +132,8 @@ class GameRun:
             os.chmod(script, 0o755)
         self.proc = None
         self.win = None
+        self.factor = 1          # of the picture in self.win
+        self.origin = (0, 0)     # where the picture's top left stands in self.win
         self.started_at = None
         self.known_windows = set()
         self._last_raw = None
@@ -247,18 +258,46 @@ class GameRun:
         return self.win
 
     def game_window(self):
-        """The shown 320 by 200 window that appeared since the start and
-        that the library draws in: a child of the game's named window, or in
-        the non-windowed mode of the window that covers the display."""
-        shown = {w: depth for w, (width, height, depth, viewable)
-                 in xdisplay.connection().windows().items()
-                 if w not in self.known_windows and (width, height) == (SCREEN_W, SCREEN_H)
-                 and viewable}
+        """The shown window that appeared since the start and that the
+        library draws in: a child of the game's named window, or in the
+        non-windowed mode of the window that covers the display. It is 320
+        by 200 times a factor, or as large as the display when the game
+        shows the picture enlarged there, centred. Sets the factor and the
+        origin of the picture in it."""
+        def picture_size(width, height):
+            n = width // SCREEN_W
+            return 1 <= n <= MAX_FACTOR and (width, height) == (SCREEN_W * n, SCREEN_H * n)
+        conn = xdisplay.connection()
+        size = conn.size()
+        shown = {w: (width, height, depth) for w, (width, height, depth, viewable)
+                 in conn.windows().items()
+                 if w not in self.known_windows and viewable
+                 and (picture_size(width, height) or (width, height) == size)}
         if not shown:
             return None
-        deepest = max(shown.values())
-        leaves = [w for w, d in shown.items() if d == deepest]
-        return leaves[0] if len(leaves) == 1 else None
+        deepest = max(d for _, _, d in shown.values())
+        leaves = [w for w, (_, _, d) in shown.items() if d == deepest]
+        if len(leaves) != 1:
+            return None
+        width, height, _ = shown[leaves[0]]
+        if picture_size(width, height):
+            self.factor, self.origin = width // SCREEN_W, (0, 0)
+        else:
+            n = fitting_factor(width, height)
+            self.factor = n
+            self.origin = ((width - SCREEN_W * n) // 2, (height - SCREEN_H * n) // 2)
+        return leaves[0]
+
+    def named_windows(self):
+        """The game's own top-level windows, the ones titled WINDOW_NAME."""
+        return [w for w in xdisplay.windows_named(WINDOW_NAME) if w not in self.known_windows]
+
+    def request_close(self):
+        """Presses the window's close button, as far as the game can tell."""
+        named = self.named_windows()
+        check(named, f"no window titled {WINDOW_NAME}")
+        for win in named:
+            xdisplay.connection().close_request(win)
 
     def fills_display(self):
         """True while a window of the game covers the whole display (the
@@ -313,8 +352,17 @@ class GameRun:
     def _xdo(self, *args):
         xdisplay.xdotool(*args)
 
+    def at_window(self, x, y):
+        """Window coordinates of the middle of the picture's pixel (x, y)."""
+        ox, oy = self.origin
+        return ox + x * self.factor + self.factor // 2, oy + y * self.factor + self.factor // 2
+
     def move(self, x, y):
-        self._xdo("mousemove", "--window", self.win, x, y)
+        self.move_exact(*self.at_window(x, y))
+
+    def move_exact(self, wx, wy):
+        """To window coordinates, whatever the factor."""
+        self._xdo("mousemove", "--window", self.win, wx, wy)
 
     def press(self, button=1, hold=HOLD_SECONDS):
         self._xdo("mousedown", button)
@@ -399,17 +447,28 @@ class GameRun:
 
     # ---- screen
     def grab(self):
-        """The window's picture now. A picture equal to the last one is that
-        same Image, so readings kept with it cost nothing again."""
+        """The game's 320 by 200 picture now, reduced by the factor. A
+        picture equal to the last one is that same Image, so readings kept
+        with it cost nothing again."""
         check(self.win is not None, "no window to read")
-        got = xdisplay.connection().raw(self.win, SCREEN_W, SCREEN_H)
+        ox, oy = self.origin
+        w, h = SCREEN_W * self.factor, SCREEN_H * self.factor
+        got = xdisplay.connection().raw(self.win, w, h, ox, oy)
         if got is None:
             raise E2EFailure(f"the game's window {self.win} cannot be read (gone?)")
         if got[0] != self._last_raw:
-            from .images import from_zpixmap
             self._last_raw = got[0]
-            self._last_img = from_zpixmap(got[0], SCREEN_W, SCREEN_H, got[1])
+            self._last_img = reduce_picture(from_zpixmap(got[0], w, h, got[1]), self.factor)
         return self._last_img
+
+    def grab_window(self):
+        """The whole window as the display shows it, at its own size."""
+        check(self.win is not None, "no window to read")
+        size = xdisplay.connection().drawable_size(self.win)
+        check(size is not None, f"the game's window {self.win} cannot be read (gone?)")
+        img = xdisplay.connection().picture(self.win, *size)
+        check(img is not None, f"the game's window {self.win} cannot be read (gone?)")
+        return img
 
     def keep_picture(self, img, label):
         """Writes img as a PNG among the failure pictures; gives its path."""

@@ -180,6 +180,34 @@ def write_png(path, image, scale=1):
         f.write(png)
 
 
+def reduce_picture(img, factor, origin=(0, 0), width=320, height=200):
+    """The picture of width by height shown at `factor` from `origin` of
+    img: the top left pixel of each enlarged one (see enlarged_evenly)."""
+    ox, oy = origin
+    if factor == 1 and (ox, oy) == (0, 0) and (img.width, img.height) == (width, height):
+        return img
+    rows = [img.pixels[oy + y * factor][ox:ox + width * factor:factor] for y in range(height)]
+    return Image(width, height, rows)
+
+
+def enlarged_evenly(img, factor, origin=(0, 0), width=320, height=200):
+    """Where the picture shown at `factor` is not made of factor by factor
+    squares of one colour: the first few (x, y) of the picture's pixels
+    whose square is not even; empty when all are."""
+    ox, oy = origin
+    bad = []
+    for y in range(height):
+        block = img.pixels[oy + y * factor: oy + (y + 1) * factor]
+        for x in range(width):
+            sx = ox + x * factor
+            want = block[0][sx]
+            if any(row[sx + i] != want for row in block for i in range(factor)):
+                bad.append((x, y))
+                if len(bad) >= 5:
+                    return bad
+    return bad
+
+
 def from_zpixmap(data, width, height, stride):
     """An Image from the bytes of a 32-bit TrueColor ZPixmap as the X server
     gives it on a little-endian machine (blue, green, red, unused)."""

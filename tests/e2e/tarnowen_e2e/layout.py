@@ -4,8 +4,17 @@ the dialog tables put them, and the small sums the tests do with them.
 Python standard library only.
 """
 
-WINDOW_NAME = "tarnowen"
+WINDOW_NAME = "Tarnowen"
 SCREEN_W, SCREEN_H = 320, 200
+MAX_FACTOR = 8            # the largest "scale" the game takes
+
+
+def fitting_factor(width, height):
+    """The largest factor whose 320 by 200 picture fits in the area."""
+    n = MAX_FACTOR
+    while n > 1 and (SCREEN_W * n > width or SCREEN_H * n > height):
+        n -= 1
+    return n
 
 # Where things are on the screens, window-relative (the dialog tables).
 MENU_START = (80, 90)           # "Start Game" 40,80 80x20

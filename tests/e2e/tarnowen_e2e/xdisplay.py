@@ -62,6 +62,17 @@ class _XWindowAttributes(ctypes.Structure):
                 ("screen", ctypes.c_void_p)]
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
 _X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _libs = {}
 
@@ -99,6 +110,11 @@ def _xlib():
                              ctypes.POINTER(ctypes.POINTER(ul)), ctypes.POINTER(cu)]
     x.XFree.argtypes = [vp]
     x.XGetWindowAttributes.argtypes = [vp, ul, ctypes.POINTER(_XWindowAttributes)]
+    x.XInternAtom.restype = ul
+    x.XInternAtom.argtypes = [vp, ctypes.c_char_p, ci]
+    x.XSendEvent.argtypes = [vp, ul, ci, ctypes.c_long, vp]
+    x.XGetGeometry.argtypes = [vp, ul, ctypes.POINTER(ul)] + [ctypes.POINTER(ci)] * 2 \
+        + [ctypes.POINTER(cu)] * 4
     t.XTestFakeKeyEvent.argtypes = [vp, cu, ci, ul]
     t.XTestFakeMotionEvent.argtypes = [vp, ci, ci, ci, ul]
     _libs.update(x11=x, xtst=t)
@@ -186,6 +202,33 @@ class XConnection:
             found[win] = (attrs.width, attrs.height, depth, attrs.map_state == self.IS_VIEWABLE)
             todo.extend((w, depth + 1) for w in self.children(win))
         return found
+
+    def close_request(self, win):
+        """What a window manager sends when the window's close button is
+        pressed: a WM_PROTOCOLS client message naming WM_DELETE_WINDOW."""
+        event = _XEvent()
+        event.xclient.type = 33                      # ClientMessage
+        event.xclient.window = win
+        event.xclient.message_type = self.x11.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = self.x11.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        before = self.errors
+        sent = self.x11.XSendEvent(self.display, win, 0, 0, ctypes.byref(event))
+        self.x11.XSync(self.display, 0)
+        check(sent and not self._failed_since(before), f"no close request reached window {win}")
+
+    def drawable_size(self, drawable):
+        """(width, height) of a window or pixmap, or None after an X error."""
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        before = self.errors
+        ok = self.x11.XGetGeometry(self.display, drawable, ctypes.byref(root), ctypes.byref(x),
+                                   ctypes.byref(y), ctypes.byref(w), ctypes.byref(h),
+                                   ctypes.byref(border), ctypes.byref(depth))
+        self.x11.XSync(self.display, 0)
+        if not ok or self._failed_since(before):
+            return None
+        return w.value, h.value
 
     # ---- pictures
     def raw(self, win, width, height, x=0, y=0):
