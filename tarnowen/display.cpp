@@ -20,7 +20,7 @@ int window_opened_at = 0;
 
 // The picture shown enlarged: the canvas every drawing goes to, a copy of
 // what the last present sent, and the enlarged rows on their way to the
-// screen. All null at factor 1.
+// screen. All null while the game draws on the screen itself.
 BITMAP *canvas = nullptr;
 BITMAP *presented = nullptr;
 BITMAP *enlarged = nullptr;
