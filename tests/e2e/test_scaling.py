@@ -184,8 +184,16 @@ def enlarged_game(opts):
         edge_press_hits_the_neighbour(run, seen["game"][1])
         img = play_to_the_end(run)
         click_alert_button(run, img, "Play Again")
-        wait_for(lambda: run.reference().board(run.grab()) == ["~" * 16] * 16, 10,
-                 "a new covered board after Play Again")
+
+        # The winner moves first, so a computer may have moved already.
+        def opened(picture):
+            return sum(16 - row.count("~") for row in run.reference().board(picture))
+        at_the_end = opened(img)
+
+        def new_game():
+            now = run.grab()
+            return run.screen_name(now) == "game" and opened(now) < at_the_end // 2
+        wait_for(new_game, 10, "a new game after Play Again")
 
         # The second game's alert: a close request waits for its answer.
         img = play_to_the_end(run)
