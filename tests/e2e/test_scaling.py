@@ -12,6 +12,7 @@ from each screen, saving the settings and recording no unfinished game.
 """
 
 import os
+import re
 import sys
 import time
 
@@ -19,8 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (ALERT_BOX, BOARD_X, BOARD_Y, HOLD_SECONDS, LOGIN_NAME_BOX,  # noqa: E402
                           LOGIN_PLAY, MENU_INSTRUCTIONS, MENU_START, MENU_WINDOWED_BOX,
                           STARTUP_KEYS, TILE, GameRun, bmp_info, centre, check, connection,
-                          enlarged_evenly, find_text, list_entry, main, tile_centre,
-                          wait_for)
+                          enlarged_evenly, find_text, list_entry, main, run_tool,
+                          tile_centre, wait_for)
 
 DESKTOP = (1920, 1080)
 WINDOW_FACTOR = 4           # 1280 by 800 fits in 90% of 1920 by 1080, 1600 by 1000 does not
@@ -172,13 +173,30 @@ def edge_press_hits_the_neighbour(run, img):
           f"({row}, {col}) shows {after[row][col]!r}")
 
 
+def icon_size(win):
+    """Width and height of the icon picture a window's WM_HINTS name, or None."""
+    hints = run_tool(["xprop", "-id", str(win), "WM_HINTS"])
+    m = re.search(r"bitmap id # to use for icon: (0x[0-9a-fA-F]+)", hints)
+    return connection().drawable_size(int(m.group(1), 16)) if m else None
+
+
+def xpm_size(opts):
+    """The size the game's window icon, data/icons/tarnowen.xpm, states."""
+    with open(os.path.join(opts.data, "icons", "tarnowen.xpm")) as f:
+        w, h = re.search(r'"(\d+) (\d+) \d+ \d+"', f.read()).groups()
+    return int(w), int(h)
+
+
 def enlarged_game(opts):
     with GameRun(opts, config=PERSON_AND_COMPUTER) as small:
         seen_small = tour(small)
     with GameRun(opts, config=PERSON_AND_COMPUTER, startup={"scale": "0"}) as run:
         seen = tour(run)
         check(run.factor == WINDOW_FACTOR, f"automatic scaling chose {run.factor}x")
-        check(run.named_windows(), "no window titled Tarnowen")
+        named = run.named_windows()
+        check(named, "no window titled Tarnowen")
+        icons = {icon_size(w) for w in named}
+        check(icons == {xpm_size(opts)}, f"the window's icon is {icons}, not the game's XPM")
         compare_tours(seen_small, seen, WINDOW_FACTOR)
 
         edge_press_hits_the_neighbour(run, seen["game"][1])
