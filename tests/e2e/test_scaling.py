@@ -19,8 +19,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (ALERT_BOX, BOARD_X, BOARD_Y, HOLD_SECONDS, LOGIN_NAME_BOX,  # noqa: E402
                           LOGIN_PLAY, MENU_INSTRUCTIONS, MENU_START, MENU_WINDOWED_BOX,
-                          STARTUP_KEYS, TILE, GameRun, bmp_info, centre, check, connection,
-                          enlarged_evenly, find_text, list_entry, main, run_tool,
+                          STARTUP_KEYS, TILE, E2EFailure, GameRun, bmp_info, centre, check,
+                          connection, enlarged_evenly, find_text, list_entry, main, run_tool,
                           tile_centre, wait_for)
 
 DESKTOP = (1920, 1080)
@@ -139,6 +139,7 @@ def play_to_the_end(run, names=("Zoe", "CPU"), timeout=400):
         img = run.grab()
         for name in names:
             if find_text(img, ref.font, f"{name} wins!", ALERT_BOX):
+                print(f"{name} won after {timeout - (end - time.monotonic()):.0f} s")
                 return img
         person_moves(run, img)
         time.sleep(0.1)
@@ -146,10 +147,23 @@ def play_to_the_end(run, names=("Zoe", "CPU"), timeout=400):
 
 
 def click_alert_button(run, img, label):
+    """Clicks the alert's button of that label; the alert must go."""
     found = find_text(img, run.reference().font, label, ALERT_BOX)
     check(found, f"the alert has no {label!r} button")
     x, y, _ = found[0]
+    # The library's dialogs take a second press soon after another (the
+    # last move's) for a double click, which a push button ignores.
+    time.sleep(1.0)
     run.click(x + 4, y + 3)
+
+    def gone():
+        if not run.alive():
+            return True
+        try:
+            return run.grab().differing(img, box=ALERT_BOX) > 0
+        except E2EFailure:
+            return not run.alive()      # the window went with the game
+    wait_for(gone, 5, f"the alert to go after a click on {label!r}", seen=run.describe)
 
 
 def edge_press_hits_the_neighbour(run, img):
@@ -211,7 +225,9 @@ def enlarged_game(opts):
         def new_game():
             now = run.grab()
             return run.screen_name(now) == "game" and opened(now) < at_the_end // 2
-        wait_for(new_game, 10, "a new game after Play Again")
+        wait_for(new_game, 10, "a new game after Play Again",
+                 seen=lambda: f"{run.describe()}, {opened(run.grab())} tiles open, "
+                              f"{at_the_end} when the game ended")
 
         # The second game's alert: a close request waits for its answer.
         img = play_to_the_end(run)
