@@ -257,10 +257,18 @@ SCREEN instructions_screen(void)
              ? SCREEN_MENU : SCREEN_INSTRUCTIONS;
 }
 
+After game_ending(int closed_by)
+{
+   for (const PLAYER &seat : player)
+      if (has_won(seat))
+         return After::Record;
+   return game_result(closed_by);
+}
+
 SCREEN game_screen(void)
 {
    prepare_game();
-   switch (game_result(run_dialog(game_dialog, -1))) {
+   switch (game_ending(run_dialog(game_dialog, -1))) {
    case After::Record:
       record_results();
       if (!play_again)

@@ -99,6 +99,14 @@ After login_result(int closed_by);
 After instructions_result(int closed_by);
 After game_result(int closed_by);
 
+// How a game screen ends: as game_result says, except that a won game is
+// always recorded. The score panel closes the dialog after the win
+// announcement, but when that announcement comes in an idle pass the
+// library makes itself (it waits so after a press, for a double click),
+// the closing names no object; the game would be shown again, unrecorded,
+// and announced once more.
+After game_ending(int closed_by);
+
 void prepare_menu(void);
 void prepare_login(void);
 void prepare_instructions(void);

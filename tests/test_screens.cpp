@@ -56,6 +56,29 @@ TEST(ScreenFlow, EveryClosingObjectLeadsWhereTheResultsTableSays)
       EXPECT_EQ(c.decide(c.closed_by), c.expected) << c.screen << " closed by " << c.closed_by;
 }
 
+// A won board is recorded whatever closed the dialog: the announcement's
+// closing may come with no object named (-1).
+TEST(ScreenFlow, AWonGameIsRecordedHoweverItsDialogClosed)
+{
+   struct Case { int first_mines, second_mines, closed_by; After expected; } cases[] = {
+      {WIN_MINES, 3, GAME_PANEL, After::Record},
+      {WIN_MINES, 3, -1, After::Record},
+      {10, WIN_MINES, -1, After::Record},
+      {10, WIN_MINES, GAME_BOARD, After::Record},
+      {WIN_MINES - 1, 25, -1, After::Game},
+      {WIN_MINES - 1, 25, GAME_QUIT, After::Menu},
+      {0, 0, GAME_ESC, After::Menu},
+      {0, 0, GAME_PANEL, After::Record},
+   };
+   for (const Case &c : cases) {
+      player[0].mines = c.first_mines;
+      player[1].mines = c.second_mines;
+      EXPECT_EQ(game_ending(c.closed_by), c.expected)
+         << c.first_mines << ":" << c.second_mines << " closed by " << c.closed_by;
+   }
+   player[0].mines = player[1].mines = 0;
+}
+
 TEST(ScreenFlow, TablesEndWhereTheirIndicesSay)
 {
    EXPECT_EQ(menu_dialog[MENU_END].proc, nullptr);

@@ -5,7 +5,8 @@ screen, a held button's pressed look and F10's alert, read off the window
 and reduced by 4, is pixel for pixel what the same steps show at "scale" 1,
 and every enlarged pixel is an even 4 by 4 square. A whole game against the
 computer is played by clicks at enlarged coordinates; its win alert is
-answered with Play Again, the next one with Ok while a close request waits.
+answered with Play Again, the next one with Ok while a close request waits
+(by their keys; F10's alert is answered by a click on its button).
 Full screen shows the picture at 5x, centred on black, and takes clicks;
 back in a window it is 4x again. The window's close button ends the game
 from each screen, saving the settings and recording no unfinished game.
@@ -65,7 +66,8 @@ def tour(run):
     check(diff == 0, f"screenshot0.bmp differs from the menu in {diff} pixels")
     check(run.has_text(shown, "Picture saved", ALERT_BOX), "no \"Picture saved\" alert")
     look("F10's alert", shown)
-    run.key("o")
+    # The alert stands on the picture: its button takes a click there.
+    click_alert_button(run, shown, "Ok")
     wait_for(lambda: run.grab().differing(seen["menu"][1]) == 0, 5,
              "the menu to come back whole after the alert")
 
@@ -131,7 +133,7 @@ def person_moves(run, img):
 
 def play_to_the_end(run, names=("Zoe", "CPU"), timeout=400):
     """Plays the person's seat by clicks until the win alert shows; gives
-    the picture with the alert."""
+    the picture with the alert and the winner's name."""
     ref = run.reference()
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -140,30 +142,33 @@ def play_to_the_end(run, names=("Zoe", "CPU"), timeout=400):
         for name in names:
             if find_text(img, ref.font, f"{name} wins!", ALERT_BOX):
                 print(f"{name} won after {timeout - (end - time.monotonic()):.0f} s")
-                return img
+                return img, name
         person_moves(run, img)
         time.sleep(0.1)
     raise AssertionError(f"no win alert within {timeout} s")
 
 
 def click_alert_button(run, img, label):
-    """Clicks the alert's button of that label; the alert must go."""
+    """Clicks the alert's button of that label at the picture's factor."""
     found = find_text(img, run.reference().font, label, ALERT_BOX)
     check(found, f"the alert has no {label!r} button")
     x, y, _ = found[0]
-    # The library's dialogs take a second press soon after another (the
-    # last move's) for a double click, which a push button ignores.
-    time.sleep(1.0)
     run.click(x + 4, y + 3)
+
+
+def answer_announcement(run, winner, key):
+    """Answers the win announcement with a button's key; it must go."""
+    ref = run.reference()
+    run.key(key)
 
     def gone():
         if not run.alive():
             return True
         try:
-            return run.grab().differing(img, box=ALERT_BOX) > 0
+            return not find_text(run.grab(), ref.font, f"{winner} wins!", ALERT_BOX)
         except E2EFailure:
             return not run.alive()      # the window went with the game
-    wait_for(gone, 5, f"the alert to go after a click on {label!r}", seen=run.describe)
+    wait_for(gone, 5, f"the announcement to go after {key!r}", seen=run.describe)
 
 
 def edge_press_hits_the_neighbour(run, img):
@@ -214,8 +219,8 @@ def enlarged_game(opts):
         compare_tours(seen_small, seen, WINDOW_FACTOR)
 
         edge_press_hits_the_neighbour(run, seen["game"][1])
-        img = play_to_the_end(run)
-        click_alert_button(run, img, "Play Again")
+        img, winner = play_to_the_end(run)
+        answer_announcement(run, winner, "p")
 
         # The winner moves first, so a computer may have moved already.
         def opened(picture):
@@ -224,18 +229,24 @@ def enlarged_game(opts):
 
         def new_game():
             now = run.grab()
-            return run.screen_name(now) == "game" and opened(now) < at_the_end // 2
-        wait_for(new_game, 10, "a new game after Play Again",
+            return now if run.screen_name(now) == "game" and opened(now) < at_the_end // 2 \
+                else None
+        img = wait_for(new_game, 10, "a new game after Play Again",
                  seen=lambda: f"{run.describe()}, {opened(run.grab())} tiles open, "
                               f"{at_the_end} when the game ended")
+        ref = run.reference()
+        results = (ref.panel_lines(img, "Wins: 1"), ref.panel_lines(img, "Loses: 1"))
+        check(sorted(results[0] + results[1]) == [0, 1],
+              f"the new game's panel shows wins of {results[0]} and losses of {results[1]}, "
+              f"not the first game's result")
 
         # The second game's alert: a close request waits for its answer.
-        img = play_to_the_end(run)
+        img, winner = play_to_the_end(run)
         run.request_close()
         time.sleep(1.0)
         check(run.alive(), "the close request ended the game under its win alert")
         check(run.grab().differing(img) == 0, "the win alert went away on the close request")
-        click_alert_button(run, img, "Ok")
+        answer_announcement(run, winner, "o")
         check(run.wait_exit() == 0, "the close request did not end the game with status 0")
         cfg = run.config()
         scores = cfg.get("scores", {})
