@@ -226,7 +226,10 @@ int d_player_turns_proc(int msg, DIALOG *d, int c)
 
 int d_alert_frame_proc(int msg, DIALOG *d, int c)
 {
-   if (msg == MSG_IDLE && quit_requested())
+   // A signal may come with nobody at the screen, so it closes the box; the
+   // window's close button waits for the box's answer (a finished game's
+   // result is then recorded before the quit).
+   if (msg == MSG_IDLE && quit_requested() && quit_signal() != 0)
       return D_CLOSE;
    return d_agup_shadow_box_proc(msg, d, c);
 }

@@ -89,11 +89,13 @@ TEST(QuitSignals, WithoutASignalTheProcessEndsWithTheStatusGiven)
    }
 }
 
-TEST(AlertFrame, ClosesTheBoxOnlyWhenAQuitIsRequested)
+TEST(AlertFrame, ClosesTheBoxOnlyWhenASignalAsksToQuit)
 {
    ensure_allegro(8);
    DIALOG frame = {d_alert_frame_proc, 0, 0, 100, 50, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
    clear_quit_request();
+   EXPECT_EQ(d_alert_frame_proc(MSG_IDLE, &frame, 0) & D_CLOSE, 0);
+   request_quit(0);      // the window's close button: the box waits for its answer
    EXPECT_EQ(d_alert_frame_proc(MSG_IDLE, &frame, 0) & D_CLOSE, 0);
    request_quit(SIGTERM);
    EXPECT_EQ(d_alert_frame_proc(MSG_IDLE, &frame, 0) & D_CLOSE, D_CLOSE);

@@ -32,7 +32,8 @@ CALIBRATIONS = 3      # whole Quits first: how long one takes, and what it write
 MARGIN = 1.2          # the sweep runs on a little past a typical Quit
 
 # windowed = 7 is written back as 1, so the new file differs from the old.
-OLD = tally_file({"p1name": "Ann", "p2name": "CPU", "windowed": "7"})
+# The crowd's windows lie side by side at the picture's own size.
+OLD = tally_file({"p1name": "Ann", "p2name": "CPU", "windowed": "7", "scale": "1"})
 
 
 def kill_sweep(opts):

@@ -14,7 +14,7 @@ from .errors import E2EFailure, check, wait_for
 from .layout import LOGIN_PLAY, MENU_START
 from .robust import RobustRun
 from .layout import SCREEN_H, SCREEN_W
-from .xdisplay import connection, windows_named, xdotool
+from .xdisplay import connection, xdotool
 
 TALLY_COUNT = 2000
 FASTEST_PACE = 1     # cpu_pace: the computer's waits cut to a hundredth
@@ -86,9 +86,10 @@ def play_computer_games(run, games, last_answer="o"):
 
 class Crowd:
     """Many runs of the game up at once on one X server, each program under
-    a name of its own, so that its window (titled with the program's name)
-    is found and given the keyboard while the others wait. The windows are
-    laid side by side: a window under another has no picture to read."""
+    a name of its own. Every window has the game's title, so each run is
+    started once the one before has its window, and its window is the new
+    one. The windows are laid side by side: a window under another has no
+    picture to read, so their files store "scale" = 1."""
 
     @staticmethod
     def room(width, height):
@@ -105,19 +106,18 @@ class Crowd:
             self.runs.append(run)
 
     def start(self, timeout=60):
-        """Starts every run, lays their windows out, then waits for each
-        one's main menu."""
-        for run in self.runs:
-            run.start(wait_window=False)
+        """Starts the runs one after another, lays their windows out, then
+        waits for each one's main menu."""
         columns = connection().size()[0] // SCREEN_W
         check(len(self.runs) <= self.room(*connection().size()), "more windows than the display holds")
         for place, run in enumerate(self.runs):
             name = os.path.basename(run.program)
+            run.start(wait_window=False)
 
             def shown():
                 if not run.alive():
                     raise run.ended("before its window appeared")
-                wins = [w for w in windows_named(name) if connection().viewable(w)]
+                wins = [w for w in run.named_windows() if connection().viewable(w)]
                 return wins[0] if wins else None
             named = wait_for(shown, timeout, f"the window of {name}", 0.05)
             xdotool("windowmove", named, place % columns * SCREEN_W, place // columns * SCREEN_H)
