@@ -24,6 +24,7 @@ def first_look_after_play(run):
             return None
         if run.screen_name(img) == "game":
             return img, "".join(ref.board(img))
+        time.sleep(0.01)
 
 
 def panel_follows_the_first_move(opts, openings=8):

@@ -62,6 +62,7 @@ from .reading import find_text, reference, screen_name
 HOLD_SECONDS = 0.1        # how long a button or key stays down
 SETTLE_SECONDS = 0.15     # after an input, before the next one
 LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
+FOLLOW_SECONDS = 0.02     # between two looks at a game followed move by move
 
 # "startup" keys every run's configuration gets unless the test says
 # otherwise; a test's own value for a key wins. A new setting that the
@@ -70,6 +71,8 @@ LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
 DEFAULT_STARTUP = {"cpu_pace": "1", "scale": "1"}
 
 SPECIFIED_PACE = 100      # cpu_pace of the specified waits
+WIN_MINES = 26            # flags that win a game
+QUIET_SECONDS = 2.5       # longer than any wait of the computer at any pace
 
 
 class GameEnd:
@@ -79,6 +82,19 @@ class GameEnd:
         self.seats_at_26 = seats_at_26
         self.seconds = seconds
         self.moves = moves
+
+
+def most_flags(board):
+    """The flags of the seat that has more of them on a board reading."""
+    text = "".join(board)
+    return max(text.count("b"), text.count("r"))
+
+
+def flags_went_away(before, after):
+    """True when a flag of `before` no longer reads as one in `after`:
+    flags stay, so something covers the board."""
+    return any(a in "br" and b != a for row_a, row_b in zip(before, after)
+               for a, b in zip(row_a, row_b))
 
 
 def artifacts_dir():
@@ -604,14 +620,16 @@ class GameRun:
         announcement, the winner's name, the seat whose panel shows 26 mines,
         the seconds it took and the moves seen (each change of the board's
         picture seen; at a quick pace many moves fall between two looks).
-        The announcement is looked for once in each board that stayed the
-        same between two looks: the alert stops the game, and its box
-        over the board changes what the board reads as."""
+        The announcement is looked for in a picture that stayed the same
+        between two looks (the alert stops the game) and only when it can
+        be there: a seat showed 25 flags or more, or flags went away (the
+        alert's box covers them), or nothing changed for longer than any
+        wait of the computer."""
         ref = self.reference()
         self.park_pointer()
         start = time.monotonic()
         last_board, last_change, moves = None, start, 0
-        last_img, searched = None, None
+        last_img, searched, near_end = None, None, False
         timeout, stall = patience(timeout), patience(stall)
         while True:
             img = self.grab()
@@ -621,8 +639,10 @@ class GameRun:
                 if board != last_board:
                     if last_board is not None:
                         moves += 1
+                        near_end = near_end or flags_went_away(last_board, board)
+                    near_end = near_end or most_flags(board) >= WIN_MINES - 1
                     last_board, last_change = board, now
-            elif last_board != searched:
+            elif last_board != searched and (near_end or now - last_change > QUIET_SECONDS):
                 searched = last_board
                 for name in names:
                     if find_text(img, ref.font, f"{name} wins!", ALERT_BOX):
@@ -699,6 +719,8 @@ class GameRun:
         moves, last_board, last_look = 0, None, pressed
         end = time.monotonic() + patience(timeout)
         while time.monotonic() < end:
+            if last_board is not None:
+                time.sleep(FOLLOW_SECONDS)
             img, started = self.observe()
             looked = time.monotonic()
             check(looked - last_look < gap,
@@ -744,5 +766,6 @@ class GameRun:
                     return
                 raise E2EFailure("Esc came too late to be sure of the turn")
             prev_board, prev_start = board, start
+            time.sleep(FOLLOW_SECONDS)
         raise E2EFailure(f"seat {seat} never got the turn within {patience(timeout):g} s "
                          f"(the screen shows {self.describe()})")

@@ -18,9 +18,21 @@ class Image:
     def __init__(self, width, height, pixels, index=None, raw=None):
         self.width = width
         self.height = height
-        self.pixels = pixels          # list of rows, each a list of tuples
+        self._pixels = pixels         # list of rows, each a list of tuples
         self.index = index
         self.raw = raw                # (bytes, stride) of a 32-bit dump, or None
+
+    @property
+    def pixels(self):
+        """The rows of (r, g, b) tuples; a picture from a dump is decoded on
+        first use, so one read only by its bytes (key) costs no decoding."""
+        if self._pixels is None:
+            data, stride = self.raw
+            self._pixels = [list(zip(data[y * stride + 2:y * stride + 4 * self.width:4],
+                                     data[y * stride + 1:y * stride + 4 * self.width:4],
+                                     data[y * stride:y * stride + 4 * self.width:4]))
+                            for y in range(self.height)]
+        return self._pixels
 
     def key(self, box=None):
         """Bytes that are equal exactly when two pictures' pixels inside box
@@ -211,8 +223,4 @@ def enlarged_evenly(img, factor, origin=(0, 0), width=320, height=200):
 def from_zpixmap(data, width, height, stride):
     """An Image from the bytes of a 32-bit TrueColor ZPixmap as the X server
     gives it on a little-endian machine (blue, green, red, unused)."""
-    rows = []
-    for y in range(height):
-        line = data[y * stride: y * stride + 4 * width]
-        rows.append(list(zip(line[2::4], line[1::4], line[0::4])))
-    return Image(width, height, rows, raw=(data, stride))
+    return Image(width, height, None, raw=(data, stride))
