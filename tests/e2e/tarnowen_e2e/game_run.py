@@ -62,7 +62,8 @@ from .reading import find_text, reference, screen_name
 HOLD_SECONDS = 0.1        # how long a button or key stays down
 SETTLE_SECONDS = 0.15     # after an input, before the next one
 LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
-FOLLOW_SECONDS = 0.02     # between two looks at a game followed move by move
+FOLLOW_SECONDS = 0.01     # between two grabs of a game followed move by move
+FINISHED_SECONDS = 0.04   # a picture unchanged this long was drawn whole
 
 # "startup" keys every run's configuration gets unless the test says
 # otherwise; a test's own value for a key wins. A new setting that the
@@ -661,19 +662,21 @@ class GameRun:
 
     def observe(self):
         """A picture the game had finished drawing: the board is drawn before
-        the score panel, and a grab in between shows a move on the board
-        with the turn not yet moved on the panel, so only two grabs in a
-        row that agree count. Gives the picture and the time the first of
-        the two began."""
+        the score panel (which may see the new turn one dialog pass later),
+        and a grab in between shows a move on the board with the turn not
+        yet moved on the panel, so only a picture that stays the same for
+        FINISHED_SECONDS counts. Gives the picture and the time the first
+        grab of it began."""
         started = time.monotonic()
         last = self.grab()
         while True:
-            time.sleep(0.005)
+            time.sleep(FOLLOW_SECONDS)
             again_started = time.monotonic()
             again = self.grab()
-            if again is last:
+            if again is not last:
+                last, started = again, again_started
+            elif time.monotonic() - started >= FINISHED_SECONDS:
                 return again, started
-            last, started = again, again_started
 
     def quick_key(self, name):
         """Presses a key that the game reads from its key buffer, which
@@ -719,8 +722,6 @@ class GameRun:
         moves, last_board, last_look = 0, None, pressed
         end = time.monotonic() + patience(timeout)
         while time.monotonic() < end:
-            if last_board is not None:
-                time.sleep(FOLLOW_SECONDS)
             img, started = self.observe()
             looked = time.monotonic()
             check(looked - last_look < gap,
@@ -766,6 +767,5 @@ class GameRun:
                     return
                 raise E2EFailure("Esc came too late to be sure of the turn")
             prev_board, prev_start = board, start
-            time.sleep(FOLLOW_SECONDS)
         raise E2EFailure(f"seat {seat} never got the turn within {patience(timeout):g} s "
                          f"(the screen shows {self.describe()})")
