@@ -29,9 +29,10 @@ where the picture stands from the game's window, a click at (x, y) lands in
 the middle of that enlarged pixel, and grab() reduces what the window shows
 by the factor.
 
-Input goes through xdotool with the button or key held for HOLD_SECONDS:
-the dialog loop looks at the mouse and keyboard state between its passes,
-and a press released at once can fall between two looks. The screen is read
+Input goes through xdotool with the button or key held for HOLD_SECONDS,
+and longer until the game's dialog has made a few passes since it went
+down: the dialog loop looks at the mouse and keyboard state between its
+passes, and a press released before the next look is never seen. The screen is read
 over this process's Xlib connection (XGetImage, no side effect) or with the
 game's own F10 screenshot (a BMP file), and read with what the game draws
 with (see `reading`). The library draws its own pointer into the window, so
@@ -61,6 +62,8 @@ from .reading import find_text, reference, screen_name
 
 HOLD_SECONDS = 0.1        # how long a button or key stays down
 SETTLE_SECONDS = 0.15     # after an input, before the next one
+SEEN_WAIT_SECONDS = 3     # the longest a button waits for the game to look
+KEY_HOLD_LONGEST = 0.4    # a key: below the X server's auto-repeat delay
 LOOK_SECONDS = 0.05       # between two looks at a screen that is awaited
 FOLLOW_SECONDS = 0.01     # between two grabs of a game followed move by move
 FINISHED_SECONDS = 0.04   # a picture unchanged this long was drawn whole
@@ -382,9 +385,41 @@ class GameRun:
         self._xdo("mousemove", "--window", self.win, wx, wy)
 
     def press(self, button=1, hold=HOLD_SECONDS):
+        passes = self.passes_seen()
         self._xdo("mousedown", button)
-        time.sleep(hold)
+        self.hold_until_seen(passes, hold)
         self._xdo("mouseup", button)
+
+    # The main thread sleeps between two passes of its dialog, so every time
+    # it is given the processor again is one more pass.
+    SEEN_PASSES = 3
+
+    def passes_seen(self):
+        """How often the game's main thread has been given the processor
+        (the third field of its schedstat), or None when it cannot be read."""
+        if self.proc is None:
+            return None
+        try:
+            with open(f"/proc/{self.proc.pid}/task/{self.proc.pid}/schedstat") as f:
+                return int(f.read().split()[2])
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def hold_until_seen(self, passes_before, hold, longest=SEEN_WAIT_SECONDS):
+        """Keeps an input down for `hold` seconds and, beyond that, until the
+        game's dialog has made SEEN_PASSES passes since it went down. On a
+        loaded machine the game can be left without the processor for longer
+        than the hold, and a press that comes and goes between two of its
+        looks at the mouse is never seen at all."""
+        time.sleep(hold)
+        if passes_before is None:
+            return
+        end = time.monotonic() + longest
+        while time.monotonic() < end and self.alive():
+            now = self.passes_seen()
+            if now is None or now - passes_before >= self.SEEN_PASSES:
+                return
+            time.sleep(0.01)
 
     def click(self, x, y, hold=HOLD_SECONDS, park=True):
         """A left click at window coordinates; then the pointer leaves the
@@ -422,8 +457,11 @@ class GameRun:
         """A key by its X keysym name (xdotool adds Shift where needed)."""
         if focus:
             self.focus()
+        passes = self.passes_seen()
         self._xdo("keydown", name)
-        time.sleep(hold)
+        # Typed keys wait in the library's buffer and are never lost; a key
+        # held past the X server's auto-repeat delay would be typed twice.
+        self.hold_until_seen(passes, hold, longest=KEY_HOLD_LONGEST)
         self._xdo("keyup", name)
         time.sleep(settle)
 
