@@ -29,7 +29,7 @@ bool is_on_board(int x, int y)
 // Wide arithmetic, since the clock keeps counting while nobody plays.
 bool delay_has_run_out()
 {
-   return static_cast<long long>(cpu_time) * CPU_PACE_SPECIFIED >=
+   return static_cast<long long>(cpu_time) * CPU_PACE_NORMAL >=
           static_cast<long long>(cpu_play_time) * cpu_pace;
 }
 

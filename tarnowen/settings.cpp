@@ -20,13 +20,13 @@ constexpr int WINDOWED_NOT_STORED = -1;
 int type_in_range(int stored) { return stored == PLAYER_CPU ? PLAYER_CPU : PLAYER_HUMAN; }
 // Any stored sound setting but 0 is on.
 int sound_in_range(int stored) { return stored != 0; }
-// A pace from 1 to 100 is kept. Anything else is the specified pace: above
-// 100 the computer would be slower than specified, and at 0 or below (where
+// A pace from 1 to 100 is kept. Anything else is the normal pace: above
+// 100 the computer would be slower than normal, and at 0 or below (where
 // text that is no number lands, as the library reads it) it would not wait
 // at all; neither is a pace.
 int pace_in_range(int stored)
 {
-   return stored >= CPU_PACE_FASTEST && stored <= CPU_PACE_SPECIFIED ? stored : CPU_PACE_SPECIFIED;
+   return stored >= CPU_PACE_FASTEST && stored <= CPU_PACE_NORMAL ? stored : CPU_PACE_NORMAL;
 }
 
 constexpr SETTING name_row(const char *key, char *field, const char *fallback, int saved_as)
@@ -73,7 +73,7 @@ const SETTING startup_settings[] = {
    int_row("p2type", &player[1].type, PLAYER_CPU, type_in_range, 6),
    int_row("sound", &sound_status, 1, sound_in_range, 2),
    int_row("windowed", &windowed, WINDOWED_NOT_STORED, nullptr, 1),
-   int_row("cpu_pace", &cpu_pace, CPU_PACE_SPECIFIED, pace_in_range, 7),
+   int_row("cpu_pace", &cpu_pace, CPU_PACE_NORMAL, pace_in_range, 7),
    int_row("scale", &scale_setting, SCALE_AUTOMATIC, scale_in_range, 8),
 };
 const std::size_t startup_setting_count = sizeof startup_settings / sizeof startup_settings[0];

@@ -13,7 +13,7 @@ int play_again = 0;
 int sound_status = 1;
 std::atomic<int> cpu_time{0};
 int cpu_play_time = 0;
-int cpu_pace = CPU_PACE_SPECIFIED;
+int cpu_pace = CPU_PACE_NORMAL;
 int mine_field[BOARD_SIZE][BOARD_SIZE];
 int spoofed_mf[BOARD_SIZE][BOARD_SIZE];
 

@@ -16,7 +16,7 @@ constexpr int PLAYER_HUMAN = 0;     // PLAYER::type: a person
 constexpr int PLAYER_CPU = 1;       // PLAYER::type: the computer
 
 constexpr int PLAYER_NAME_SIZE = 40;  // bytes of a name, terminator included
-constexpr int CPU_PACE_SPECIFIED = 100;  // cpu_pace: the specified waits in full
+constexpr int CPU_PACE_NORMAL = 100;  // cpu_pace: the normal waits in full
 constexpr int CPU_PACE_FASTEST = 1;      // cpu_pace: a hundredth of them
 
 struct PLAYER {
@@ -32,7 +32,7 @@ extern int sound_status;         // start-up and the sound toggle
 extern std::atomic<int> cpu_time;  // timer callback counts; the computer's pacing resets
 extern int cpu_play_time;        // the computer's pacing
 // The share of each drawn delay, in percent, that the computer waits: 100 is
-// the specified pace, 1 a hundred times faster. Start-up reads it from the
+// the normal pace, 1 a hundred times faster. Start-up reads it from the
 // settings (1 to 100); only the pacing rule reads it.
 extern int cpu_pace;
 extern int mine_field[BOARD_SIZE][BOARD_SIZE];  // board generation

@@ -179,7 +179,7 @@ protected:
    {
       game_play_sample = play_sample;
       board_clock = time;
-      cpu_pace = CPU_PACE_SPECIFIED;
+      cpu_pace = CPU_PACE_NORMAL;
       mine_sample = saved_mine_sample_;
       block_sample = saved_block_sample_;
       player[0] = saved_players_[0];
@@ -960,18 +960,18 @@ TEST_F(CpuGameTest, AQuickPaceDrawsTheSameGameInAHundredthOfTheTime)
    const std::string recorded = read_file(path);
    ASSERT_FALSE(recorded.empty()) << "cannot read " << path;
 
-   long waited_specified = 0, waited_fastest = 0;
-   cpu_pace = CPU_PACE_SPECIFIED;
-   const std::string specified = play_cpu_game(12345, &waited_specified);
+   long waited_normal = 0, waited_fastest = 0;
+   cpu_pace = CPU_PACE_NORMAL;
+   const std::string at_normal_pace = play_cpu_game(12345, &waited_normal);
    cpu_pace = CPU_PACE_FASTEST;
    const std::string fastest = play_cpu_game(12345, &waited_fastest);
 
-   EXPECT_EQ(specified, recorded);
+   EXPECT_EQ(at_normal_pace, recorded);
    EXPECT_EQ(fastest, recorded) << "pace 1 drew another game";
    const long moves = static_cast<long>(std::count(recorded.begin(), recorded.end(), '\n')) - 1;
-   EXPECT_GE(waited_specified, 500 * (moves - 1)) << "every delay is at least 500 ms";
-   EXPECT_GE(waited_fastest * 100, waited_specified);
-   EXPECT_LE(waited_fastest * 100, waited_specified + 100 * moves);
+   EXPECT_GE(waited_normal, 500 * (moves - 1)) << "every delay is at least 500 ms";
+   EXPECT_GE(waited_fastest * 100, waited_normal);
+   EXPECT_LE(waited_fastest * 100, waited_normal + 100 * moves);
 }
 
 TEST_F(CpuGameTest, EveryGameEndsWithAWinnerAndConsistentCounts)

@@ -109,8 +109,8 @@ TEST_F(SettingsTable, EveryRowReadsBackWhatItWrote)
 }
 
 // What a stored "cpu_pace" becomes: 1 to 100 as it is, anything else the
-// specified pace. The library reads text that is no number as 0.
-TEST_F(SettingsTable, AStoredPaceIsKeptFrom1To100AndIsTheSpecifiedPaceOtherwise)
+// normal pace. The library reads text that is no number as 0.
+TEST_F(SettingsTable, AStoredPaceIsKeptFrom1To100AndIsTheNormalPaceOtherwise)
 {
    struct Case {
       const char *name;

@@ -14,7 +14,7 @@ import sys
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-from tarnowen_e2e import (LOGIN_PLAY, MENU_INSTRUCTIONS_BOX, MENU_START, GameRun,
+from tarnowen_e2e import (MENU_INSTRUCTIONS_BOX, MENU_START, GameRun,
                           check, on_display, tile_centre, write_png)
 
 CONFIG = "[startup]\np1name = Ann\np1type = 0\np2name = CPU\np2type = 1\n"
@@ -82,10 +82,7 @@ def take(opts):
         shots.save("instructions.png")
         run.key("Escape")
         run.wait_screen("menu")
-        run.click(*MENU_START)
-        run.wait_screen("login")
-        run.click(*LOGIN_PLAY)
-        run.wait_screen("game")
+        run.new_game_from_menu()
         play_some_moves(run)
         shots.save("game.png")
         run.key("Escape")

@@ -70,10 +70,7 @@ def soak(opts):
         samples = Samples(run)
         _, _, rss0, fds0 = samples.take(0)
         print(f"after start-up: VmRSS {rss0} kB, {fds0} open descriptors", flush=True)
-        run.click(*e2e.MENU_START)
-        run.wait_screen("login")
-        run.click(*e2e.LOGIN_PLAY)
-        run.wait_screen("game")
+        run.new_game_from_menu()
         run.park_pointer()
 
         end = time.monotonic() + opts.minutes * 60

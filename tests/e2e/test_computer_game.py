@@ -1,6 +1,6 @@
 """Two computers play to the end by themselves: the win announcement,
 "&Play Again" with the winner moving first, "&Ok" back to the menu, and the
-tallies and settings saved at Quit. At 30% of the specified pace: the first
+tallies and settings saved at Quit. At 30% of the normal pace: the first
 moves after Play Again are followed one by one."""
 
 import sys

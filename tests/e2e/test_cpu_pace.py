@@ -1,4 +1,4 @@
-"""The computer keeps the specified pace: over a whole game between two
+"""The computer keeps the normal pace: over a whole game between two
 computers at cpu_pace 100, read from the screen, every two consecutive
 moves lie 500 to 1500 ms apart, give or take one of the dialog's 10 ms
 passes.
@@ -15,7 +15,7 @@ import os
 import sys
 import time
 
-from tarnowen_e2e import ALERT_BOX, LOGIN_PLAY, MENU_START, E2EFailure, GameRun, check, main
+from tarnowen_e2e import ALERT_BOX, E2EFailure, GameRun, check, main
 from tarnowen_e2e import find_text
 
 BOTH_COMPUTERS = "[startup]\np1type = 1\np2type = 1\np1name = CPU\np2name = CPU\n"
@@ -77,15 +77,12 @@ def watch_moves(run, timeout=600):
     raise E2EFailure(f"no announcement within {timeout} s (the screen shows {run.describe()})")
 
 
-def moves_keep_the_specified_pace(opts):
+def moves_keep_the_normal_pace(opts):
     with GameRun(opts, config=BOTH_COMPUTERS, startup={"cpu_pace": "100"}) as run:
         check(run.pace == 100, f"the run asks for pace {run.pace}")
         run.start()
         run.wait_screen("menu")
-        run.click(*MENU_START)
-        run.wait_screen("login")
-        run.click(*LOGIN_PLAY)
-        run.wait_screen("game")
+        run.new_game_from_menu()
         started = time.monotonic()
         moves, cpu_seconds = watch_moves(run)
         watched = time.monotonic() - started
@@ -110,5 +107,5 @@ def moves_keep_the_specified_pace(opts):
 
 
 if __name__ == "__main__":
-    sys.exit(main([("two computers keep the specified pace over a whole game",
-                    moves_keep_the_specified_pace)]))
+    sys.exit(main([("two computers keep the normal pace over a whole game",
+                    moves_keep_the_normal_pace)]))

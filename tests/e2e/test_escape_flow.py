@@ -36,19 +36,13 @@ def escape_and_back_on_every_screen(opts):
         run.wait_screen("menu")
 
         # A game left by Esc after a move, then one left by its Quit button.
-        run.click(*MENU_START)
-        run.wait_screen("login")
-        run.click(*LOGIN_PLAY)
-        img = run.wait_screen("game")
+        img = run.new_game_from_menu()
         check(run.reference().panel_lines(img, "Esc Tester") == [0],
               "the stored name is not the first seat's")
         run.click(*tile_centre(3, 3))
         run.key("Escape")
         run.wait_screen("menu")
-        run.click(*MENU_START)
-        run.wait_screen("login")
-        run.click(*LOGIN_PLAY)
-        run.wait_screen("game")
+        run.new_game_from_menu()
         run.click(*GAME_QUIT)
         run.wait_screen("menu")
 
@@ -62,7 +56,7 @@ def escape_and_back_on_every_screen(opts):
 
 
 def play_starts_with_the_first_seat(opts):
-    # At half the specified pace: the first moves are followed one by one.
+    # At half the normal pace: the first moves are followed one by one.
     both_computers = "[startup]\np1type = 1\np2type = 1\n"
     with GameRun(opts, config=both_computers, startup={"cpu_pace": "50"}) as run:
         run.start()

@@ -24,7 +24,7 @@ import tempfile
 from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_QUIT, MENU_START, check, list_entry,
                           main, parse_config)
 
-QUICK_PACE = 5            # per cent of the computer's specified waits
+QUICK_PACE = 5            # per cent of the computer's normal waits
 # Compilers for the prefix's build: a few, so the tests that time the
 # computer's moves beside this one keep their cores.
 BUILD_JOBS = min(4, os.cpu_count() or 1)
@@ -142,10 +142,7 @@ def play_to_the_end_and_keep_the_tallies(opts):
     with GameRun.installed_game(opts, game.program, folder_in(game.tmp, "music"), home) as run:
         run.start()
         run.wait_screen("menu")
-        run.click(*MENU_START)
-        run.wait_screen("login")
-        run.click(*LOGIN_PLAY)
-        img = run.wait_screen("game")
+        img = run.new_game_from_menu()
         ref = run.reference()
         check(ref.panel_lines(img, "Wins: 1") == [0, 1] and ref.panel_lines(img, "Loses: 1") == [0, 1],
               "the panel does not show one win and one loss for CPU on both seats")

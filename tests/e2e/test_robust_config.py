@@ -185,10 +185,7 @@ def start_and_quit(opts, data, case, play=False):
 
 
 def play_cpu_game(run):
-    run.click(*e2e.MENU_START)
-    run.wait_screen("login")
-    run.click(*e2e.LOGIN_PLAY)
-    run.wait_screen("game")
+    run.new_game_from_menu()
     end = run.watch_game(["CPU"], timeout=400)
     run.key("o")
     run.wait_screen("menu", timeout=60)

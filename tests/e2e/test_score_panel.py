@@ -1,5 +1,5 @@
 """The score panel follows the game from its first move: the seat it names
-as playing is the seat to move. At half the specified pace: each new game's
+as playing is the seat to move. At half the normal pace: each new game's
 first move is looked at before a second one can come."""
 
 import sys

@@ -4,7 +4,7 @@ says so in an alert, and the screen goes on after "&Ok"."""
 import sys
 
 from tarnowen_e2e import (ALERT_BOX, BOARD_X, BOARD_Y, TILE, GameRun, LOGIN_NAME_BOX,
-                          LOGIN_PLAY, MENU_INSTRUCTIONS, MENU_START, bmp_info, check,
+                          MENU_INSTRUCTIONS, MENU_START, bmp_info, check,
                           main, tile_centre, wait_for)
 
 PLACEHOLDER = b"someone else's file, not a picture"
@@ -49,10 +49,7 @@ def f10_on_every_screen(opts):
         run.key("Escape")
         run.wait_screen("menu")
 
-        run.click(*MENU_START)
-        run.wait_screen("login")
-        run.click(*LOGIN_PLAY)
-        run.wait_screen("game")
+        run.new_game_from_menu()
         img = shoot(run, "screenshot4.bmp", "o")
 
         # The game goes on: the person's click still opens a tile.

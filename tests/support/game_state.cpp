@@ -10,6 +10,6 @@ void reset_game_state()
    sound_status = 1;
    cpu_time = 0;
    cpu_play_time = 0;
-   cpu_pace = CPU_PACE_SPECIFIED;
+   cpu_pace = CPU_PACE_NORMAL;
    clear_player_scores();
 }

@@ -28,7 +28,7 @@ from .config import (STARTUP, STARTUP_KEYS, config_int, parse_config,  # noqa: F
                      parse_config_bytes)
 from .errors import E2EFailure, EnvironmentFailure, check, patience, wait_for  # noqa: F401
 from .game_run import (DEFAULT_STARTUP, HOLD_SECONDS, SETTLE_SECONDS,  # noqa: F401
-                       SPECIFIED_PACE, GameEnd, GameRun)
+                       NORMAL_PACE, GameEnd, GameRun)
 from .images import (Image, bmp_info, enlarged_evenly, read_bmp, read_xwd,  # noqa: F401
                      reduce_picture, write_png)
 from .layout import *  # noqa: F401,F403

@@ -17,9 +17,9 @@ The configuration file is the test's own text (`config`) followed by a
 `startup` keys over it (none at all with default_startup=False). The
 library keeps the first value of a key, so a value in the test's text wins
 over both. With no text and no defaults there is no file. The defaults make
-the computer quick (cpu_pace 1, a hundredth of the specified waits); a test
+the computer quick (cpu_pace 1, a hundredth of the normal waits); a test
 that follows the game move by move asks for a slower pace, and one test
-keeps the specified pace and checks it.
+keeps the normal pace and checks it.
 
 The game enlarges its 320 by 200 picture by a whole factor when "scale"
 asks for it or, at 0 (automatic), when the X server is large enough; the
@@ -56,8 +56,9 @@ from . import xdisplay
 from .config import parse_config, parse_config_bytes, config_int, startup_lines
 from .errors import E2EFailure, EnvironmentFailure, check, patience, wait_for
 from .images import from_zpixmap, read_bmp, reduce_picture, write_png
-from .layout import (ALERT_BOX, GAME_QUIT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, MAX_FACTOR,
-                     PANEL_BOX, SCREEN_H, SCREEN_W, WINDOW_NAME, fitting_factor)
+from .layout import (ALERT_BOX, GAME_QUIT_BOX, LOGIN_LIST_BOX, LOGIN_NAME_BOX, LOGIN_PLAY,
+                     MAX_FACTOR, MENU_START, PANEL_BOX, SCREEN_H, SCREEN_W, WINDOW_NAME,
+                     fitting_factor)
 from .reading import find_text, reference, screen_name
 
 HOLD_SECONDS = 0.1        # how long a button or key stays down
@@ -74,7 +75,7 @@ FINISHED_SECONDS = 0.04   # a picture unchanged this long was drawn whole
 # size keeps the tests' clicks and pictures cheap.
 DEFAULT_STARTUP = {"cpu_pace": "1", "scale": "1"}
 
-SPECIFIED_PACE = 100      # cpu_pace of the specified waits
+NORMAL_PACE = 100      # cpu_pace of the normal waits
 WIN_MINES = 26            # flags that win a game
 QUIET_SECONDS = 2.5       # longer than any wait of the computer at any pace
 
@@ -197,13 +198,13 @@ class GameRun:
     @property
     def pace(self):
         """The cpu_pace the configuration asks for, as the game brings it
-        into range (the specified pace when absent or junk)."""
+        into range (the normal pace when absent or junk)."""
         if not os.path.exists(self.config_path):
-            return SPECIFIED_PACE
+            return NORMAL_PACE
         with open(self.config_path, "rb") as f:
             value = parse_config_bytes(f.read()).get(b"startup", {}).get(b"cpu_pace", b"")
         n = config_int(value) if value else None
-        return SPECIFIED_PACE if n is None else max(1, min(SPECIFIED_PACE, n))
+        return NORMAL_PACE if n is None else max(1, min(NORMAL_PACE, n))
 
     def path(self, name):
         return os.path.join(self.dir, name)
@@ -602,6 +603,15 @@ class GameRun:
             self._names[key] = screen_name(self.reference(), img)
         return self._names[key]
 
+    def new_game_from_menu(self):
+        """From the main menu through Start Game and the set-up screen's
+        Play > to a new game, with the seats as they are; the game screen's
+        picture."""
+        self.click(*MENU_START)
+        self.wait_screen("login")
+        self.click(*LOGIN_PLAY)
+        return self.wait_screen("game")
+
     def wait_screen(self, name, timeout=30, also=None, what=None):
         """Waits for the named screen (and for also(picture) to hold, when
         given) and gives its picture. While the display mode changes the
@@ -650,8 +660,8 @@ class GameRun:
     # ---- a game between two computers
     def shortest_move_gap(self):
         """The least time in seconds between two moves of the computer at
-        this run's pace: 500 ms at the specified pace."""
-        return 0.5 * self.pace / SPECIFIED_PACE
+        this run's pace: 500 ms at the normal pace."""
+        return 0.5 * self.pace / NORMAL_PACE
 
     def watch_game(self, names, timeout=600, stall=60):
         """Watches the game screen until the win announcement "<name> wins!"
