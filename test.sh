@@ -20,7 +20,8 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
    for n in $(seq 90 120); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+      # No GLX: see XVFB_NO_GLX in tests/e2e/tarnowen_e2e/xdisplay.py.
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset -extension GLX >/dev/null 2>&1 &
       XVFB_PID=$!
       export DISPLAY=":$n"
       break

@@ -356,6 +356,14 @@ def require_x(what="the game"):
 _servers = {}        # display name -> XServer of this process
 
 
+# Without GLX the server loads no OpenGL renderer. The renderer's start-up
+# moves the server onto every processor of the machine in turn to learn the
+# cache layout, ignoring the processors it was pinned to; on a loaded
+# machine one such move was seen to hang in the kernel for minutes, with the
+# server not yet answering. Nothing here draws with OpenGL.
+XVFB_NO_GLX = ("-extension", "GLX")
+
+
 class XServer:
     """An Xvfb of its own on the first free display number from 100 up, of
     `size` (width, height) at 24 bits. As a context manager it also makes
@@ -386,7 +394,7 @@ class XServer:
         self.log.truncate()
         self.proc = subprocess.Popen(
             ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", f"{w}x{h}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", *XVFB_NO_GLX],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log,
             start_new_session=True)
         os.close(write_end)
