@@ -395,14 +395,19 @@ class GameRun:
     # it is given the processor again is one more pass.
     SEEN_PASSES = 3
 
+    # A thread that runs this long after the press without sleeping is in
+    # the library's held-button loop, which only a press starts.
+    SEEN_RUN_NS = 30_000_000
+
     def passes_seen(self):
-        """How often the game's main thread has been given the processor
-        (the third field of its schedstat), or None when it cannot be read."""
+        """(nanoseconds on the processor, times given the processor) of the
+        game's main thread, from its schedstat; None when it cannot be read."""
         if self.proc is None:
             return None
         try:
             with open(f"/proc/{self.proc.pid}/task/{self.proc.pid}/schedstat") as f:
-                return int(f.read().split()[2])
+                fields = f.read().split()
+            return int(fields[0]), int(fields[2])
         except (OSError, IndexError, ValueError):
             return None
 
@@ -411,14 +416,17 @@ class GameRun:
         game's dialog has made SEEN_PASSES passes since it went down. On a
         loaded machine the game can be left without the processor for longer
         than the hold, and a press that comes and goes between two of its
-        looks at the mouse is never seen at all."""
+        looks at the mouse is never seen at all. A press the game took into
+        the library's held-button loop (which spins without sleeping) is let
+        go as soon as that shows."""
         time.sleep(hold)
         if passes_before is None:
             return
         end = time.monotonic() + longest
         while time.monotonic() < end and self.alive():
             now = self.passes_seen()
-            if now is None or now - passes_before >= self.SEEN_PASSES:
+            if (now is None or now[1] - passes_before[1] >= self.SEEN_PASSES
+                    or now[0] - passes_before[0] >= self.SEEN_RUN_NS):
                 return
             time.sleep(0.01)
 
