@@ -6,7 +6,7 @@
 #include <allegro.h>
 
 #include "abeos/abeos.h"
-#include "tarnowen/platform.h"
+#include "platform/platform.h"
 
 // Colour groups of five, computed by abeos_init.
 extern int normal[5], pushed[5], highlight[5], disabled[5], disabled_pushed[5];

@@ -2,8 +2,8 @@
 #include <allegro.h>
 
 #include "data/icons/tarnowen.xpm"
-#include "tarnowen/screens.h"
-#include "tarnowen/startup.h"
+#include "tarnowen/screens/screens.h"
+#include "tarnowen/screens/startup.h"
 
 // The icon the library gives its X window, read when the window is made.
 // The library defines it but its headers do not declare it.

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "agup/agup.h"
+#include "platform/platform.h"
 #include "support/allegro_env.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/commands.h"
-#include "tarnowen/game_widgets.h"
-#include "tarnowen/platform.h"
-#include "tarnowen/screens.h"
-#include "tarnowen/seat_list.h"
-#include "tarnowen/settings.h"
-#include "tarnowen/startup.h"
-#include "tarnowen/state.h"
+#include "tarnowen/assets/assets.h"
+#include "tarnowen/rules/state.h"
+#include "tarnowen/screens/commands.h"
+#include "tarnowen/screens/screens.h"
+#include "tarnowen/screens/startup.h"
+#include "tarnowen/settings/settings.h"
+#include "tarnowen/widgets/game_widgets.h"
+#include "tarnowen/widgets/seat_list.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "support/allegro_env.h"
-#include "tarnowen/config_store.h"
-#include "tarnowen/platform.h"
-#include "tarnowen/tally.h"
+#include "tarnowen/settings/config_store.h"
+#include "tarnowen/settings/tally.h"
 
 namespace {
 

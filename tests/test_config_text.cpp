@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "support/allegro_env.h"
-#include "tarnowen/config_text.h"
+#include "tarnowen/settings/config_text.h"
 
 namespace {
 

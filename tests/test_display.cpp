@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/allegro_env.h"
-#include "tarnowen/platform.h"
-#include "tarnowen/display.h"
-#include "tarnowen/settings.h"
+#include "tarnowen/display/display.h"
+#include "tarnowen/settings/settings.h"
 
 namespace {
 

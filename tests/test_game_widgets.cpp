@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/allegro_env.h"
 #include "support/game_state.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/game_widgets.h"
-#include "tarnowen/platform.h"
-#include "tarnowen/rules.h"
-#include "tarnowen/state.h"
-#include "tarnowen/tally.h"
+#include "tarnowen/assets/assets.h"
+#include "tarnowen/rules/rules.h"
+#include "tarnowen/rules/state.h"
+#include "tarnowen/settings/tally.h"
+#include "tarnowen/widgets/game_widgets.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/allegro_env.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/paths.h"
-#include "tarnowen/platform.h"
+#include "tarnowen/assets/assets.h"
+#include "tarnowen/settings/paths.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The rules of a game: laying out a board, a move with its flood fill, and
 // the computer player's choice of cell and its pacing. No display needed.
+#include "platform/platform.h"
 #include "support/game_state.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/cpu_game.h"
-#include "tarnowen/platform.h"
-#include "tarnowen/rules.h"
-#include "tarnowen/state.h"
+#include "tarnowen/rules/cpu_game.h"
+#include "tarnowen/rules/move_sound.h"
+#include "tarnowen/rules/rules.h"
+#include "tarnowen/rules/state.h"
 
 #include <gtest/gtest.h>
 

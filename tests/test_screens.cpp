@@ -10,12 +10,12 @@
 
 #include "agup/agup.h"
 #include "support/allegro_env.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/config_store.h"
-#include "tarnowen/rules.h"
-#include "tarnowen/screens.h"
-#include "tarnowen/settings.h"
-#include "tarnowen/state.h"
+#include "tarnowen/assets/assets.h"
+#include "tarnowen/rules/rules.h"
+#include "tarnowen/rules/state.h"
+#include "tarnowen/screens/screens.h"
+#include "tarnowen/settings/config_store.h"
+#include "tarnowen/settings/settings.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "support/allegro_env.h"
-#include "tarnowen/config_store.h"
-#include "tarnowen/settings.h"
-#include "tarnowen/state.h"
+#include "tarnowen/rules/state.h"
+#include "tarnowen/settings/config_store.h"
+#include "tarnowen/settings/settings.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "support/allegro_env.h"
-#include "tarnowen/game_widgets.h"
-#include "tarnowen/quit_request.h"
-#include "tarnowen/signals.h"
+#include "tarnowen/quitting/quit_request.h"
+#include "tarnowen/screens/signals.h"
+#include "tarnowen/widgets/game_widgets.h"
 
 namespace {
 

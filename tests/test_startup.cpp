@@ -11,9 +11,9 @@
 #include <string>
 
 #include "support/allegro_env.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/settings.h"
-#include "tarnowen/state.h"
+#include "tarnowen/assets/assets.h"
+#include "tarnowen/rules/state.h"
+#include "tarnowen/settings/settings.h"
 
 namespace {
 

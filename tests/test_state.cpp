@@ -1,6 +1,6 @@
 // The shared game state: the random-number function and the three small
 // operations used when a game is set up and when flags are counted.
-#include "tarnowen/state.h"
+#include "tarnowen/rules/state.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "support/allegro_env.h"
-#include "tarnowen/config_store.h"
-#include "tarnowen/tally.h"
+#include "tarnowen/settings/config_store.h"
+#include "tarnowen/settings/tally.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Lays out many boards from consecutive clock readings and prints how the
 // mines spread over the rows:  board_stats [BOARDS [FIRST_SEED]]
-#include "tarnowen/platform.h"
-#include "tarnowen/rules.h"
-#include "tarnowen/state.h"
+#include "platform/platform.h"
+#include "tarnowen/rules/rules.h"
+#include "tarnowen/rules/state.h"
 
 #include <cstdio>
 #include <cstdlib>

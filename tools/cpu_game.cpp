@@ -1,6 +1,6 @@
 // Plays one game of the computer against itself from a seed and prints it
 // move by move:  cpu_game SEED
-#include "tarnowen/cpu_game.h"
+#include "tarnowen/rules/cpu_game.h"
 
 #include <cerrno>
 #include <cstdio>

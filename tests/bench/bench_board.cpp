@@ -1,8 +1,8 @@
 // How long laying out and numbering one board takes, and one flood of a
 // whole empty board, the widest a single move can reach.
-#include "tarnowen/platform.h"
-#include "tarnowen/rules.h"
-#include "tarnowen/state.h"
+#include "platform/platform.h"
+#include "tarnowen/rules/rules.h"
+#include "tarnowen/rules/state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "support/allegro_env.h"
-#include "tarnowen/display.h"
+#include "tarnowen/display/display.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/platform.h"
 #include "support/allegro_env.h"
-#include "tarnowen/assets.h"
-#include "tarnowen/game_widgets.h"
-#include "tarnowen/platform.h"
-#include "tarnowen/rules.h"
-#include "tarnowen/screens.h"
-#include "tarnowen/state.h"
-#include "tarnowen/tally.h"
+#include "tarnowen/assets/assets.h"
+#include "tarnowen/rules/rules.h"
+#include "tarnowen/rules/state.h"
+#include "tarnowen/screens/screens.h"
+#include "tarnowen/settings/tally.h"
+#include "tarnowen/widgets/game_widgets.h"
 
 namespace {
 

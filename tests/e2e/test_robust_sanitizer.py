@@ -20,7 +20,7 @@ from tarnowen_e2e.robust import RobustRun
 
 REPORTS = {
     "address": "==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010",
-    "undefined behaviour": "tarnowen/moves.cpp:31:17: runtime error: index 16 out of bounds "
+    "undefined behaviour": "tarnowen/rules/moves.cpp:31:17: runtime error: index 16 out of bounds "
                            "for type 'int [16]'",
     "leak": "==4242==ERROR: LeakSanitizer: detected memory leaks",
 }

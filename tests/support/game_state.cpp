@@ -1,7 +1,7 @@
 // The game-state reset between tests.
 #include "support/game_state.h"
 
-#include "tarnowen/state.h"
+#include "tarnowen/rules/state.h"
 
 void reset_game_state()
 {

@@ -13,7 +13,7 @@
 
 #include "abeos/abeos_internal.h"
 #include "agup/agup.h"
-#include "tarnowen/startup.h"
+#include "tarnowen/screens/startup.h"
 
 namespace {
 
