@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "support/allegro_env.h"
 #include "tarnowen/assets/assets.h"
+#include "tarnowen/display/display.h"
 #include "tarnowen/rules/state.h"
 #include "tarnowen/screens/commands.h"
 #include "tarnowen/screens/screens.h"
@@ -366,6 +367,7 @@ TEST_F(DisplaySwitchTest, ASwitchReinstallsTheThemeAndFlipsTheMode)
    for (const Case &c : cases) {
       SCOPED_TRACE(c.from);
       windowed = c.from;
+      windowed_setting = WINDOWED_NOT_STORED;
       modes_asked.clear();
       events.clear();
       alerts.clear();
@@ -373,6 +375,7 @@ TEST_F(DisplaySwitchTest, ASwitchReinstallsTheThemeAndFlipsTheMode)
       EXPECT_EQ(windowed_change(), 0);
       EXPECT_EQ(modes_asked, std::vector<int>{c.card});
       EXPECT_EQ(windowed, 1 - c.from);
+      EXPECT_EQ(windowed_setting, 1 - c.from) << "Quit stores the new mode";
       EXPECT_EQ(windowed_at_theme, c.from) << "the mode flag flips after the theme";
       EXPECT_EQ(events, (std::vector<std::string>{events[0], "theme"}));
       EXPECT_TRUE(alerts.empty());
@@ -388,6 +391,7 @@ TEST_F(DisplaySwitchTest, ARefusedSwitchRestoresTheModeAndSaysWhy)
    for (const Case &c : cases) {
       SCOPED_TRACE(c.warning);
       windowed = c.from;
+      windowed_setting = WINDOWED_NOT_STORED;
       modes_asked.clear();
       events.clear();
       alerts.clear();
@@ -395,6 +399,7 @@ TEST_F(DisplaySwitchTest, ARefusedSwitchRestoresTheModeAndSaysWhy)
       EXPECT_EQ(windowed_change(), -1);
       EXPECT_EQ(modes_asked, c.cards);
       EXPECT_EQ(windowed, c.from);
+      EXPECT_EQ(windowed_setting, c.from) << "Quit stores the restored mode";
       ASSERT_EQ(alerts.size(), 1u);
       EXPECT_EQ(alerts[0].s1, c.warning);
       EXPECT_EQ(alerts[0].s2, c.reason);

@@ -319,6 +319,41 @@ TEST_F(DisplayModes, TheWindowComesBackAtTheFactorItOpenedAt)
    EXPECT_EQ(picture_factor(), 3);
 }
 
+// Opening at start-up: the stored preference chooses which mode is tried
+// first; windowed ends as the mode that opened and the stored setting
+// follows it, so Quit stores what the player had. When nothing opens, the
+// stored setting keeps what the file said.
+TEST_F(DisplayModes, OpeningFollowsThePreferenceAndTheSettingFollowsTheMode)
+{
+   struct Case {
+      const char *name;
+      int preference, refused;
+      std::vector<ModeAsked> asked;
+      int result, mode, stored;
+   } cases[] = {
+      {"not stored: a window", WINDOWED_NOT_STORED, 0, {{W, 320, 200}}, 0, 1, 1},
+      {"7 is a window", 7, 0, {{W, 320, 200}}, 0, 1, 1},
+      {"0: the non-windowed mode", 0, 0, {{F, 320, 200}}, 0, 0, 0},
+      {"0 refused: a window", 0, 1, {{F, 320, 200}, {W, 320, 200}}, 0, 1, 1},
+      {"a window refused: the non-windowed mode", 1, 1, {{W, 320, 200}, {F, 320, 200}}, 0, 0, 0},
+      {"both refused", 0, 2, {{F, 320, 200}, {W, 320, 200}}, -1, 1, 0},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      show_picture_at(1, 0, 0);
+      fake_desktop_w = fake_desktop_h = 0;   // unknown: one size per mode
+      measure_desktop();
+      reset_window_factor();
+      modes_asked.clear();
+      modes_refused = c.refused;
+      windowed_setting = c.preference;
+      EXPECT_EQ(open_display(windowed_setting), c.result);
+      EXPECT_EQ(modes_asked, c.asked);
+      EXPECT_EQ(windowed, c.mode);
+      EXPECT_EQ(windowed_setting, c.stored);
+   }
+}
+
 // Full screen at 1920 by 1080 shows the picture at 5x from (160, 40): the
 // pointer is read in the picture's pixels, and the black border maps
 // outside the picture, never onto its edge.

@@ -11,6 +11,7 @@
 #include "agup/agup.h"
 #include "support/allegro_env.h"
 #include "tarnowen/assets/assets.h"
+#include "tarnowen/display/display.h"
 #include "tarnowen/rules/rules.h"
 #include "tarnowen/rules/state.h"
 #include "tarnowen/screens/screens.h"
@@ -196,7 +197,7 @@ TEST_F(Results, TwoSeatsNamedCpuRaiseBothOfItsTallies)
 
 TEST_F(Results, QuittingSavesTheSixStartupSettings)
 {
-   windowed = 0;
+   windowed_setting = 0;
    sound_status = 1;
    seat(0, "John Smith", 0);
    seat(1, "CPU", 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/allegro_env.h"
+#include "tarnowen/display/display.h"
 #include "tarnowen/rules/state.h"
 #include "tarnowen/settings/config_store.h"
 #include "tarnowen/settings/settings.h"
@@ -77,7 +78,7 @@ TEST_F(SettingsTable, EveryRowHasItsOwnPlaceInTheWritingOrder)
 TEST_F(SettingsTable, QuitWritesTheDisplayAndTheSoundFirst)
 {
    read_startup_settings();
-   windowed = 1;
+   windowed_setting = 1;
    ASSERT_TRUE(save_settings());
    load_settings_file();   // what the next start reads
    const std::vector<std::string> keys = keys_of_section("startup");
@@ -93,7 +94,7 @@ TEST_F(SettingsTable, EveryRowReadsBackWhatItWrote)
    player[0].type = PLAYER_CPU;
    player[1].type = PLAYER_HUMAN;
    sound_status = 0;
-   windowed = 0;
+   windowed_setting = 0;
    scale_setting = 3;
 
    std::vector<std::string> written;

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 int windowed = 1;
+int windowed_setting = WINDOWED_NOT_STORED;
 int scale_setting = SCALE_AUTOMATIC;
 
 namespace {
@@ -197,7 +198,22 @@ void measure_desktop(void)
 
 int set_display_mode(bool window)
 {
-   return window ? set_window() : set_full_screen();
+   if ((window ? set_window() : set_full_screen()) != 0)
+      return -1;
+   windowed_setting = window ? 1 : 0;
+   return 0;
+}
+
+int open_display(int preference)
+{
+   // Any stored value but 0 (and "not stored") asks for a window first.
+   const bool window_first = preference != 0;
+   for (const bool window : {window_first, !window_first}) {
+      windowed = window ? 1 : 0;
+      if (set_display_mode(window) == 0)
+         return 0;
+   }
+   return -1;
 }
 
 void reset_window_factor(void)

@@ -17,10 +17,16 @@ constexpr int PICTURE_H = 200;
 constexpr int SCALE_AUTOMATIC = 0;
 constexpr int SCALE_MAX = 8;
 
-// 1 while the display is a window. Read from the settings as a preference
-// (-1 when not stored), then set by open_display and windowed_change; saved
-// at Quit (the settings table's row points here).
+// The display mode now: 1 while the display is a window, 0 in the
+// non-windowed mode. Set by open_display and windowed_change.
 extern int windowed;
+
+// The stored "windowed" (the settings table's row points here): read at
+// start-up as the preference that open_display follows, WINDOWED_NOT_STORED
+// when the file has none, and from then on every mode set_display_mode sets,
+// so Quit stores the mode the player had.
+constexpr int WINDOWED_NOT_STORED = -1;
+extern int windowed_setting;
 
 // The stored "scale": 0 chooses the enlarging factor from the desktop, 1 to
 // 8 is that factor. Read from the settings, saved at Quit (the settings
@@ -68,8 +74,14 @@ void measure_desktop(void);
 // chooses (or the one the window last opened at), then at each smaller one
 // down to 1. The non-windowed mode is tried at the desktop's size, with the
 // picture at the largest factor that fits, centred, then at 320 by 200;
-// with "scale" 1, or the desktop's size unknown, only at 320 by 200.
+// with "scale" 1, or the desktop's size unknown, only at 320 by 200. On
+// success the mode is what windowed_setting stores.
 int set_display_mode(bool window);
+
+// Opens the display at start-up, window first unless the preference (the
+// stored "windowed") is 0, then the other mode. windowed is set to the mode
+// of each attempt before it is made. 0 on success, -1 when both fail.
+int open_display(int preference);
 
 // Forgets the factor the window opened at, as at a first start; for tests.
 void reset_window_factor(void);

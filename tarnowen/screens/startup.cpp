@@ -5,7 +5,6 @@
 #include <allegro.h>
 
 #include <cerrno>
-#include <initializer_list>
 
 #include "abeos/abeos.h"
 #include "agup/agup.h"
@@ -32,18 +31,6 @@ void close_button_pressed(void)
 }
 
 }  // namespace
-
-int open_display(int preference)
-{
-   // Any stored value but 0 (and "not stored") asks for a window first.
-   const bool window_first = preference != 0;
-   for (const bool window : {window_first, !window_first}) {
-      windowed = window ? 1 : 0;
-      if (set_display_mode(window) == 0)
-         return 0;
-   }
-   return -1;
-}
 
 int init_theme(void)
 {

@@ -11,9 +11,4 @@ int init(void);
 // theme's dispatchers. Run again after every display switch.
 int init_theme(void);
 
-// Opens the display (set_display_mode, display.h), window first unless the
-// preference is 0. Sets windowed to the mode that opened. 0 on success, -1
-// when both fail.
-int open_display(int preference);
-
 #endif

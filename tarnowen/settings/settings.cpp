@@ -11,7 +11,6 @@
 namespace {
 
 constexpr char SECTION[] = "startup";
-constexpr int WINDOWED_NOT_STORED = -1;
 
 // A seat is the computer only when its stored type is exactly 1.
 int type_in_range(int stored) { return stored == PLAYER_CPU ? PLAYER_CPU : PLAYER_HUMAN; }
@@ -62,14 +61,14 @@ ConfigChange setting_change(const SETTING &s)
 // The reading order is the order of the rows; the writing order puts the
 // display and the sound first. "windowed" is read as a preference: any value
 // but 0 (and "not stored") asks for a window first, which open_display
-// decides, so it is not clamped here.
+// decides, so it is not clamped here; the mode the display sets replaces it.
 const SETTING startup_settings[] = {
    name_row("p1name", player[0].name, "Player1", 3),
    name_row("p2name", player[1].name, "CPU", 4),
    int_row("p1type", &player[0].type, PLAYER_HUMAN, type_in_range, 5),
    int_row("p2type", &player[1].type, PLAYER_CPU, type_in_range, 6),
    int_row("sound", &sound_status, 1, sound_in_range, 2),
-   int_row("windowed", &windowed, WINDOWED_NOT_STORED, nullptr, 1),
+   int_row("windowed", &windowed_setting, WINDOWED_NOT_STORED, nullptr, 1),
    int_row("cpu_pace", &cpu_pace, CPU_PACE_NORMAL, pace_in_range, 7),
    int_row("scale", &scale_setting, SCALE_AUTOMATIC, scale_in_range, 8),
 };
@@ -86,7 +85,7 @@ int read_startup_settings(void)
 {
    for (const SETTING &s : startup_settings)
       read_setting(s);
-   return windowed;
+   return windowed_setting;
 }
 
 ConfigChanges settings_changes(void)

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 
-#include "tarnowen/display/display.h"
 #include "tarnowen/settings/config_store.h"
 
 enum class SettingKind {
@@ -36,8 +35,8 @@ int clamp_to_range(int stored)
 }
 
 // Reads every row in table order into its variable, brought into range.
-// Returns the display preference, which "windowed" holds until the display
-// opens (-1 when not stored).
+// Returns the display preference (windowed_setting, display.h;
+// WINDOWED_NOT_STORED when the file has none).
 int read_startup_settings(void);
 
 // Every row's variable as a change to the file, in the writing order.
