@@ -20,9 +20,9 @@ extern int (*game_play_sample)(const SAMPLE *spl, int vol, int pan, int freq, in
 // install_int_ex.
 extern int (*counter_install_int_ex)(void (*proc)(void), long speed);
 
-// The screens and commands. Every alert box (the win announcement, the
-// screenshot note, a refused display switch) is shown here; tests read the
-// box and choose a button. Default: alert.
+// Every alert box, shown through display_alert (display.h), which fits it
+// to the enlarged picture, ends here; tests read the box and choose a
+// button. Default: alert.
 extern int (*game_alert)(const char *s1, const char *s2, const char *s3,
                          const char *b1, const char *b2, int c1, int c2);
 // Every display mode, at start-up and at a switch. Default: set_gfx_mode.

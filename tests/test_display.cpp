@@ -428,4 +428,73 @@ TEST_F(DisplayModes, APresentSendsTheChangedRowsEnlarged)
    EXPECT_EQ(getpixel(shown, 10, 20 + 200), 252) << "an unchanged frame was sent";
 }
 
+// What the alert seam saw of one alert: its text, the shadow box the
+// library would start it with, where that box put a dialog, and whether the
+// picture under it was the canvas.
+struct AlertSeen {
+   int calls = 0;
+   std::string s2;
+   DIALOG_PROC box = nullptr;
+   int box_x = -1, box_y = -1, button_x = -1;
+   BITMAP *drawn_on = nullptr;
+} alert_seen;
+
+// Stands in for the library's alert: starts a box of 100 by 40 with one
+// button inside as the library starts its own, then scribbles over where
+// it would be drawn.
+int seen_alert(const char *, const char *s2, const char *, const char *, const char *, int, int)
+{
+   alert_seen.calls++;
+   alert_seen.s2 = s2;
+   alert_seen.box = gui_shadow_box_proc;
+   DIALOG dialog[3] = {};
+   dialog[0] = {d_box_proc, 0, 0, 100, 40};
+   dialog[1] = {d_button_proc, 10, 20, 30, 12};
+   if (gui_shadow_box_proc)
+      gui_shadow_box_proc(MSG_START, &dialog[0], 0);
+   alert_seen.box_x = dialog[0].x;
+   alert_seen.box_y = dialog[0].y;
+   alert_seen.button_x = dialog[1].x;
+   alert_seen.drawn_on = gui_get_screen();
+   rectfill(gui_get_screen(), 0, 0, 99, 39, 5);
+   return 2;
+}
+
+// Every alert reaches the tests' seam; on the canvas it is moved to the
+// middle of the picture, and the picture under it comes back afterwards.
+TEST_F(DisplayModes, AnAlertGoesThroughTheSeamAndStandsOnThePicture)
+{
+   DIALOG_PROC theme_box = gui_shadow_box_proc;
+   auto saved_alert = game_alert;
+   game_alert = seen_alert;
+
+   // On the screen itself: the alert as the library shows it.
+   ASSERT_EQ(show_picture_at(1, 0, 0), 0);
+   alert_seen = {};
+   EXPECT_EQ(display_alert("", "on the screen", "", "&Ok", "&No", 'o', 'n'), 2);
+   EXPECT_EQ(alert_seen.calls, 1);
+   EXPECT_EQ(alert_seen.s2, "on the screen");
+   EXPECT_EQ(alert_seen.box, theme_box);
+   EXPECT_EQ(alert_seen.box_x, 0) << "an alert on the screen was moved";
+
+   // On the canvas at twice the size.
+   ASSERT_EQ(show_picture_at(2, 0, 0), 0);
+   BITMAP *canvas = gui_get_screen();
+   clear_to_color(canvas, 9);
+   alert_seen = {};
+   EXPECT_EQ(display_alert("", "on the canvas", "", "&Ok", "&No", 'o', 'n'), 2);
+   EXPECT_EQ(alert_seen.calls, 1);
+   EXPECT_EQ(alert_seen.s2, "on the canvas");
+   EXPECT_EQ(alert_seen.drawn_on, canvas);
+   EXPECT_EQ(alert_seen.box_x, (PICTURE_W - 100) / 2);
+   EXPECT_EQ(alert_seen.box_y, (PICTURE_H - 40) / 2);
+   EXPECT_EQ(alert_seen.button_x, (PICTURE_W - 100) / 2 + 10) << "the button did not move with its box";
+   EXPECT_EQ(gui_shadow_box_proc, theme_box) << "the shadow box was not given back";
+   EXPECT_EQ(getpixel(canvas, 0, 0), 9) << "the picture under the alert was not put back";
+   EXPECT_EQ(getpixel(canvas, 99, 39), 9);
+   EXPECT_EQ(game_alert, seen_alert) << "showing the canvas replaced the tests' seam";
+
+   game_alert = saved_alert;
+}
+
 }  // namespace

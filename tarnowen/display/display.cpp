@@ -37,7 +37,7 @@ int (*library_mouse_x)(void) = nullptr;
 int (*library_mouse_y)(void) = nullptr;
 int (*library_mouse_b)(void) = nullptr;
 
-// The theme's shadow box while canvas_alert runs.
+// The theme's shadow box while display_alert runs on the canvas.
 DIALOG_PROC alert_box_proc = nullptr;
 
 // Rounds towards minus infinity, so the pixels left of and above the
@@ -110,8 +110,6 @@ void install_hooks(void)
    gui_mouse_x = canvas_mouse_x;
    gui_mouse_y = canvas_mouse_y;
    gui_mouse_b = canvas_mouse_b;
-   if (game_alert == alert)
-      game_alert = canvas_alert;
    gui_set_screen(canvas);
 }
 
@@ -123,8 +121,6 @@ void remove_hooks(void)
       gui_mouse_y = library_mouse_y;
       gui_mouse_b = library_mouse_b;
    }
-   if (game_alert == canvas_alert)
-      game_alert = alert;
 }
 
 // The library centres its alert on the screen; on the canvas it stands
@@ -336,11 +332,11 @@ void show_pointer(void)
    show_mouse(screen);
 }
 
-int canvas_alert(const char *s1, const char *s2, const char *s3,
-                 const char *b1, const char *b2, int c1, int c2)
+int display_alert(const char *s1, const char *s2, const char *s3,
+                  const char *b1, const char *b2, int c1, int c2)
 {
    if (!canvas)
-      return alert(s1, s2, s3, b1, b2, c1, c2);
+      return game_alert(s1, s2, s3, b1, b2, c1, c2);
    BITMAP *under = create_bitmap_ex(8, PICTURE_W, PICTURE_H);
    if (under)
       blit(canvas, under, 0, 0, 0, 0, PICTURE_W, PICTURE_H);
@@ -349,7 +345,7 @@ int canvas_alert(const char *s1, const char *s2, const char *s3,
    alert_box_proc = gui_shadow_box_proc ? gui_shadow_box_proc : d_shadow_box_proc;
    DIALOG_PROC saved = gui_shadow_box_proc;
    gui_shadow_box_proc = canvas_alert_box_proc;
-   const int answer = alert(s1, s2, s3, b1, b2, c1, c2);
+   const int answer = game_alert(s1, s2, s3, b1, b2, c1, c2);
    gui_shadow_box_proc = saved;
 
    if (under) {

@@ -88,8 +88,8 @@ void reset_window_factor(void);
 
 // After a display mode is set: shows the picture at factor with its top
 // left corner at (x, y) of the screen. Factor 1 at (0, 0) is the game
-// drawing on the screen itself: the canvas, the pointer hooks and the
-// alert's hooks are taken away. Otherwise they are put in place, the
+// drawing on the screen itself: the canvas and the pointer hooks are
+// taken away. Otherwise they are put in place, the
 // screen is cleared to black and the next present sends the whole
 // picture. 0 on success, -1 when the canvas cannot be made (then the game
 // draws on the screen at factor 1).
@@ -110,12 +110,14 @@ void present(void);
 // hardware where the display can; above, the desktop's arrow.
 void show_pointer(void);
 
-// The alert the game shows through game_alert while the canvas is in use:
-// the library's alert, moved to where the library centres it on a 320 by
-// 200 screen, with the canvas under it put back afterwards (on its own the
-// alert centres itself on the whole screen, off the canvas, and keeps and
-// restores what lies under it there).
-int canvas_alert(const char *s1, const char *s2, const char *s3,
-                 const char *b1, const char *b2, int c1, int c2);
+// Every alert box of the game (the win announcement, the screenshot note, a
+// refused display switch, a save that failed) is shown here, through
+// game_alert (platform.h). While the game draws on the screen itself that
+// is all; while the canvas is in use the alert stands where the library
+// centres it on a 320 by 200 screen, and the canvas under it is put back
+// afterwards (on its own the alert centres itself on the whole screen, off
+// the canvas, and keeps and restores what lies under it there).
+int display_alert(const char *s1, const char *s2, const char *s3,
+                  const char *b1, const char *b2, int c1, int c2);
 
 #endif

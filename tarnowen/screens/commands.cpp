@@ -50,7 +50,7 @@ void report_not_saved(const char *name, int error)
    char note[160];
    std::snprintf(note, sizeof note, "as %s: %s", name,
                  error ? std::strerror(error) : "unknown error");
-   game_alert("Picture not saved", note, "", "&Ok", nullptr, 'o', 0);
+   display_alert("Picture not saved", note, "", "&Ok", nullptr, 'o', 0);
 }
 
 // Shared by both picture toggles: follow the value's picture on start and
@@ -94,7 +94,7 @@ int take_screenshot(void)
    } else {
       char note[48];
       std::snprintf(note, sizeof note, "as %s", name);
-      game_alert("Picture saved", note, "", "&Ok", nullptr, 'o', 0);
+      display_alert("Picture saved", note, "", "&Ok", nullptr, 'o', 0);
    }
    destroy_bitmap(shot);
    return D_O_K;
@@ -166,7 +166,7 @@ int windowed_change(void)
       fatal_error("Error starting up graphics: %s\n", allegro_error);
 
    game_init_theme();
-   game_alert(windowed ? "Unable to set fullscreen mode:" : "Unable to set windowed mode:",
+   display_alert(windowed ? "Unable to set fullscreen mode:" : "Unable to set windowed mode:",
               reason, "", "&Ok", nullptr, 'o', 0);
    show_pointer();
    return -1;

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "tarnowen/display/display.h"
 #include "tarnowen/quitting/quit_request.h"
 #include "tarnowen/settings/config_text.h"
 
@@ -356,7 +357,7 @@ bool save_or_tell(const ConfigChanges &changes)
    // A quit asked from outside (a signal, the close button) closes any
    // alert at once, and may come with nobody at the screen: stderr only.
    if (!quit_requested())
-      game_alert("Settings and tallies cannot be saved:", detail, "", "&Ok", nullptr, 'o', 0);
+      display_alert("Settings and tallies cannot be saved:", detail, "", "&Ok", nullptr, 'o', 0);
    return false;
 }
 

@@ -7,6 +7,7 @@
 #include "agup/agup.h"
 #include "platform/platform.h"
 #include "tarnowen/assets/assets.h"
+#include "tarnowen/display/display.h"
 #include "tarnowen/quitting/quit_request.h"
 #include "tarnowen/rules/rules.h"
 #include "tarnowen/rules/state.h"
@@ -145,7 +146,7 @@ void announce_winner(DIALOG *d, const PLAYER &winner)
    char message[PLAYER_NAME_SIZE + 16];
    std::snprintf(message, sizeof message, "%s wins!", winner.name);
    play_again = 0;
-   if (game_alert("", message, "", "&Ok", "&Play Again", 'o', 'p') == 2)
+   if (display_alert("", message, "", "&Ok", "&Play Again", 'o', 'p') == 2)
       play_again = 1;
    broadcast_dialog_message(MSG_GAME_OVER, 0);
 }
