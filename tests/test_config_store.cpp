@@ -44,7 +44,14 @@ bool exists(const std::string &path)
 // What the seams do in one case.
 int calls = 0;
 int fail_with = 0;
-int open_failing(const char *, int, mode_t) { errno = fail_with; return -1; }
+// The temporary file cannot be made; the file itself still opens.
+int open_failing(const char *path, int flags, mode_t mode)
+{
+   if (!(flags & O_CREAT))
+      return ::open(path, flags, mode);
+   errno = fail_with;
+   return -1;
+}
 ssize_t write_failing(int, const void *, size_t) { errno = fail_with; return -1; }
 ssize_t write_nothing(int, const void *, size_t) { return 0; }
 // Half of the first write, then the disk is full: what a nearly full disk does.

@@ -185,8 +185,6 @@ struct SettingsCase {
    std::vector<std::string> unmakeable;
    bool all_writable;                   // as for root
    std::string file;
-   bool library_default;
-   bool problem;
    std::vector<std::string> made;       // folders made, each with mode 0700
    std::vector<std::string> folders;    // other folders present
 };
@@ -201,51 +199,59 @@ TEST_F(Paths, SettingsFileOrder)
    const SettingsCase cases[] = {
       {"portable folder that takes files: allegro.cfg beside the executable",
        portable, {run_dir}, {}, {run_dir}, {}, false,
-       run_dir + "/allegro.cfg", true, false, {}},
+       run_dir + "/allegro.cfg", {}},
       {"portable folder with its allegro.cfg", portable, {run_dir}, {run_dir + "/allegro.cfg"},
        {run_dir, run_dir + "/allegro.cfg"}, {}, false,
-       run_dir + "/allegro.cfg", true, false, {}},
+       run_dir + "/allegro.cfg", {}},
       {"portable folder, ~/.allegrorc present", portable, {run_dir}, {home + "/.allegrorc"},
        {run_dir, home + "/.allegrorc"}, {}, false,
-       home + "/.allegrorc", true, false, {}},
+       home + "/.allegrorc", {}},
       {"portable folder that is read-only: the per-user file", portable, {run_dir}, {}, {}, {},
-       false, per_user, false, false, made_per_user},
-      {"portable folder whose allegro.cfg is read-only", portable, {run_dir},
-       {run_dir + "/allegro.cfg"}, {run_dir}, {}, false, per_user, false, false, made_per_user},
+       false, per_user, made_per_user},
+      // A file that is there holds the player's names and tallies: it is
+      // kept, and a save says why it cannot be written.
+      {"portable folder whose allegro.cfg is read-only: kept", portable, {run_dir},
+       {run_dir + "/allegro.cfg"}, {run_dir}, {}, false, run_dir + "/allegro.cfg", {}},
+      {"portable folder that is read-only, with its allegro.cfg: kept", portable, {run_dir},
+       {run_dir + "/allegro.cfg"}, {}, {}, false, run_dir + "/allegro.cfg", {}},
+      {"portable folder, a read-only ~/allegro.cfg: kept", portable, {run_dir},
+       {home + "/allegro.cfg", home + "/.allegrorc"}, {run_dir}, {}, false, home + "/allegro.cfg", {}},
+      {"portable folder, only the system's file, which cannot be written: the per-user file",
+       portable, {run_dir}, {"/etc/allegro.cfg"}, {run_dir}, {}, false, per_user, made_per_user},
       {"data beside the executable, started elsewhere", {elsewhere, run_dir, home, ""}, {run_dir},
-       {}, {run_dir}, {}, false, run_dir + "/allegro.cfg", true, false, {}},
+       {}, {run_dir}, {}, false, run_dir + "/allegro.cfg", {}},
       {"installed, XDG_CONFIG_HOME unset", installed_game, {installed.data}, {}, {}, {}, false,
-       per_user, false, false, made_per_user},
+       per_user, made_per_user},
       {"installed, ~/.allegrorc present", installed_game, {installed.data},
        {home + "/.allegrorc"}, {home + "/.allegrorc"}, {}, false,
-       home + "/.allegrorc", true, false, {}},
-      {"installed, ~/.allegrorc present but read-only: kept, and the player told",
+       home + "/.allegrorc", {}},
+      {"installed, ~/.allegrorc present but read-only: kept",
        installed_game, {installed.data}, {home + "/.allegrorc"}, {}, {}, false,
-       home + "/.allegrorc", true, true, {}},
+       home + "/.allegrorc", {}},
       {"installed, XDG_CONFIG_HOME set", {elsewhere, installed.bin, home, "/tmp/xdg"},
        {installed.data}, {}, {}, {}, false,
-       "/tmp/xdg/tarnowen/tarnowen.cfg", false, false, {"/tmp/xdg", "/tmp/xdg/tarnowen"}},
+       "/tmp/xdg/tarnowen/tarnowen.cfg", {"/tmp/xdg", "/tmp/xdg/tarnowen"}},
       {"installed, XDG_CONFIG_HOME relative: as if unset", {elsewhere, installed.bin, home, "xdg"},
-       {installed.data}, {}, {}, {}, false, per_user, false, false, made_per_user},
+       {installed.data}, {}, {}, {}, false, per_user, made_per_user},
       {"installed, the config folder cannot be made", installed_game, {installed.data}, {}, {},
-       {dot_config + "/tarnowen"}, false, per_user, false, true, {dot_config}},
+       {dot_config + "/tarnowen"}, false, per_user, {dot_config}},
       {"installed, the per-user file there but read-only", installed_game, {installed.data},
        {per_user}, {dot_config, dot_config + "/tarnowen"}, {}, false,
-       per_user, false, true, {}, {dot_config, dot_config + "/tarnowen"}},
+       per_user, {}, {dot_config, dot_config + "/tarnowen"}},
       {"installed, no data anywhere", installed_game, {}, {}, {}, {}, false,
-       per_user, false, false, made_per_user},
+       per_user, made_per_user},
       {"root: every folder writable, installed game", {"/root", installed.bin, "/root", ""},
        {installed.data}, {}, {}, {}, true,
-       "/root/.config/tarnowen/tarnowen.cfg", false, false, {"/root/.config", "/root/.config/tarnowen"}},
+       "/root/.config/tarnowen/tarnowen.cfg", {"/root/.config", "/root/.config/tarnowen"}},
       {"root, started in the installed data folder", {installed.data, installed.bin, "/root", ""},
        {installed.data}, {}, {}, {}, true,
-       "/root/.config/tarnowen/tarnowen.cfg", false, false, {"/root/.config", "/root/.config/tarnowen"}},
+       "/root/.config/tarnowen/tarnowen.cfg", {"/root/.config", "/root/.config/tarnowen"}},
       {"root, installed game started in a folder with a copy of the data",
        {"/root/run", installed.bin, "/root", ""}, {"/root/run"}, {}, {}, {}, true,
-       "/root/.config/tarnowen/tarnowen.cfg", false, false, {"/root/.config", "/root/.config/tarnowen"}},
+       "/root/.config/tarnowen/tarnowen.cfg", {"/root/.config", "/root/.config/tarnowen"}},
       {"no HOME, installed: the library's file, which cannot be written",
        {elsewhere, installed.bin, "", ""}, {installed.data}, {}, {}, {}, false,
-       installed.bin + "/allegro.cfg", true, true, {}},
+       installed.bin + "/allegro.cfg", {}},
    };
    for (const SettingsCase &c : cases) {
       SCOPED_TRACE(c.name);
@@ -261,8 +267,6 @@ TEST_F(Paths, SettingsFileOrder)
       const DataChoice data = choose_data_folder(c.facts, installed);
       const SettingsChoice got = choose_settings_file(c.facts, installed, data);
       EXPECT_EQ(got.file, c.file);
-      EXPECT_EQ(got.library_default, c.library_default);
-      EXPECT_EQ(!got.problem.empty(), c.problem) << got.problem;
       std::vector<std::string> made;
       for (const auto &[folder, mode] : fs.made) {
          made.push_back(folder);
@@ -272,14 +276,30 @@ TEST_F(Paths, SettingsFileOrder)
    }
 }
 
-TEST_F(Paths, AFolderThatCannotBeMadeIsNamedInTheProblem)
+// The per-user folder that cannot be made is still the choice (the first
+// save tries again and tells the player); the folder-maker says which folder
+// failed and why.
+TEST_F(Paths, AFolderThatCannotBeMadeIsNamedWithTheReason)
 {
    fs.files = {fonts_in(installed.data)};
    fs.unmakeable = {home + "/.config"};
    const PathFacts facts = {elsewhere, installed.bin, home, ""};
    const SettingsChoice got = choose_settings_file(facts, installed, choose_data_folder(facts, installed));
-   EXPECT_NE(got.problem.find(home + "/.config"), std::string::npos) << got.problem;
-   EXPECT_NE(got.problem.find(std::strerror(EACCES)), std::string::npos) << got.problem;
+   EXPECT_EQ(got.file, home + "/.config/tarnowen/tarnowen.cfg");
+   std::string failed;
+   EXPECT_EQ(make_private_folders(folder_of(got.file), &failed), EACCES);
+   EXPECT_EQ(failed, home + "/.config");
+   EXPECT_TRUE(fs.made.empty());
+}
+
+TEST(FolderOf, TheFolderAFileLiesIn)
+{
+   const struct { const char *file; const char *folder; } cases[] = {
+      {"/home/ann/.allegrorc", "/home/ann"}, {"/allegro.cfg", "/"}, {"allegro.cfg", "."},
+      {"run/allegro.cfg", "run"},
+   };
+   for (const auto &c : cases)
+      EXPECT_EQ(folder_of(c.file), c.folder) << c.file;
 }
 
 // ---------------------------------------------------------------- the real filesystem
@@ -300,7 +320,6 @@ TEST(PathsOnDisk, PerUserFoldersAreMadePrivate)
    const SettingsChoice got =
       choose_settings_file(facts, nowhere, choose_data_folder(facts, nowhere));
    EXPECT_EQ(got.file, facts.home + "/.config/tarnowen/tarnowen.cfg");
-   EXPECT_EQ(got.problem, "");
    for (const std::string &folder : {facts.home + "/.config", facts.home + "/.config/tarnowen"}) {
       const struct stat st = stat_of(folder);
       EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;

@@ -168,13 +168,30 @@ TEST_F(SettingsTable, TheScaleIsReadAndWrittenLast)
    EXPECT_EQ(get_config_int("startup", "scale", -1), 5);
 }
 
-TEST(SettingClamp, ARangeKeepsItsEndsAndWhatLiesBetween)
+// Every number setting that is brought into range keeps the ends of its
+// range and what lies between them.
+TEST_F(SettingsTable, ARangeKeepsItsEndsAndWhatLiesBetween)
 {
-   struct Case { int stored; int kept; } cases[] = {
-      {-5, 1}, {0, 1}, {1, 1}, {50, 50}, {100, 100}, {101, 100}, {99999, 100},
+   const struct {
+      const char *key;
+      int *variable;
+      std::vector<int> kept;
+   } cases[] = {
+      {"p1type", &player[0].type, {PLAYER_HUMAN, PLAYER_CPU}},
+      {"p2type", &player[1].type, {PLAYER_HUMAN, PLAYER_CPU}},
+      {"sound", &sound_status, {0, 1}},
+      {"cpu_pace", &cpu_pace, {1, 2, 50, 99, 100}},
+      {"scale", &scale_setting, {0, 1, 4, 8}},
    };
-   for (const Case &c : cases)
-      EXPECT_EQ((clamp_to_range<1, 100>(c.stored)), c.kept) << c.stored;
+   for (const auto &c : cases) {
+      for (const int stored : c.kept) {
+         const std::string file = "[startup]\n" + std::string(c.key) + " = " + std::to_string(stored) + "\n";
+         set_config_data(file.c_str(), static_cast<int>(file.size()));
+         *c.variable = 12345;
+         read_startup_settings();
+         EXPECT_EQ(*c.variable, stored) << c.key;
+      }
+   }
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "tarnowen/quitting/quit_request.h"
 #include "tarnowen/rules/rules.h"
 #include "tarnowen/screens/signals.h"
-#include "tarnowen/settings/config_sections.h"
 #include "tarnowen/settings/config_store.h"
 #include "tarnowen/settings/paths.h"
 #include "tarnowen/settings/settings.h"
@@ -54,8 +53,8 @@ int init(void)
    // game; the game's replace them.
    install_quit_signals();
    // Before any module reads the configuration: the settings file may not be
-   // the one the library would pick by itself. The game reads it into the
-   // library's memory itself, with no file name left there, so the library
+   // the one the library would pick by itself. The game reads it, once, into
+   // the library's memory, with no file name left there, so the library
    // never writes it in place at exit.
    find_game_paths();
    use_settings_file(settings_file_path());
@@ -73,9 +72,6 @@ int init(void)
    if (install_timer() != 0)
       return startup_failure("Error initializing timer: %s\n", allegro_error);
 
-   // Quit writes "startup" and each finished game writes "scores".
-   keep_config_section_writable("startup");
-   keep_config_section_writable("scores");
    const int windowed_pref = read_startup_settings();
    measure_desktop();
    if (open_display(windowed_pref) != 0)

@@ -13,23 +13,30 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/platform.h"
 #include "tarnowen/display/display.h"
 #include "tarnowen/quitting/quit_request.h"
 #include "tarnowen/settings/config_text.h"
+#include "tarnowen/settings/paths.h"
 
 namespace {
 
 std::string settings_path;
 ConfigChanges pending;
+// The file's bytes as last read or saved: what a failed save shows its
+// changes on.
+std::string last_bytes;
 
 // How long a save waits for another copy that holds the lock: a save takes
 // milliseconds, so only a copy stopped in the middle of one holds it longer.
 constexpr int LOCK_WAIT_MS = 10000;
 constexpr int LOCK_RETRY_MS = 10;
 
-constexpr mode_t NEW_FILE_MODE = 0666;   // less the umask, like any new file
+// A new settings file and its lock are the player's alone: they hold names
+// and tallies, and live in a private folder or a private copy of the game.
+constexpr mode_t NEW_FILE_MODE = 0600;
 
 // Keeps errno across the clean-up after a failed step.
 int fail(SaveFailure *failure, const char *step, int error)
@@ -37,33 +44,6 @@ int fail(SaveFailure *failure, const char *step, int error)
    failure->error = error;
    failure->step = step;
    return -1;
-}
-
-// The library's configuration in memory, standing aside while another is
-// read: get_config_* then answer from bytes as the library reads them.
-class ScratchConfig {
-public:
-   explicit ScratchConfig(const std::string &bytes)
-   {
-      push_config_state();
-      set_config_data(bytes.data(), static_cast<int>(bytes.size()));
-   }
-   ~ScratchConfig() { pop_config_state(); }
-   ScratchConfig(const ScratchConfig &) = delete;
-   ScratchConfig &operator=(const ScratchConfig &) = delete;
-};
-
-const char *stored(const ConfigChange &c, const std::string &key)
-{
-   return get_config_string(c.section.c_str(), key.c_str(), nullptr);
-}
-
-// The value of the key, or of its old name while the key is absent.
-int stored_int(const ConfigChange &c)
-{
-   if (stored(c, c.key) || c.old_key.empty())
-      return get_config_int(c.section.c_str(), c.key.c_str(), 0);
-   return get_config_int(c.section.c_str(), c.old_key.c_str(), 0);
 }
 
 // The library drops white space around a value when it reads it.
@@ -77,14 +57,6 @@ std::string as_read_back(const std::string &value)
    return value.substr(b, e - b);
 }
 
-std::string folder_of(const std::string &path)
-{
-   const std::string::size_type slash = path.rfind('/');
-   if (slash == std::string::npos)
-      return ".";
-   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a save replaces: a settings file that is a link is replaced
 // where it points, so the link stays.
 std::string real_file(const std::string &path)
@@ -93,18 +65,6 @@ std::string real_file(const std::string &path)
    if (::realpath(path.c_str(), resolved))
       return resolved;
    return path;
-}
-
-bool make_folder(const std::string &folder)
-{
-   struct stat st;
-   if (::stat(folder.c_str(), &st) == 0)
-      return true;
-   if (errno != ENOENT || folder == "/" || folder == ".")
-      return false;
-   if (!make_folder(folder_of(folder)))
-      return false;
-   return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 // The advisory lock every copy of the game takes around its whole save.
@@ -205,7 +165,7 @@ int replace_file(const std::string &file, const std::string &bytes, mode_t mode,
    const int fd = game_open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
    if (fd < 0)
       return fail(failure, "creating", errno);
-   ::fchmod(fd, mode);   // the mode the old file had, whatever the umask
+   ::fchmod(fd, mode);   // the old file's mode, or a new file's, whatever the umask
 
    const char *step = nullptr;
    int error = 0;
@@ -225,17 +185,81 @@ int replace_file(const std::string &file, const std::string &bytes, mode_t mode,
    return 0;
 }
 
-// A failed save still shows its changes for the rest of the run.
-void apply_in_memory(const ConfigChanges &changes)
+// The changes applied to the lines, each in its turn. False when one of
+// them would not read back as meant.
+bool apply_to(ConfigText &text, const ConfigChanges &changes)
 {
+   struct Expected { const ConfigChange *change; std::string value; };
+   std::vector<Expected> expected;
    for (const ConfigChange &c : changes) {
-      if (c.add_to_int)
-         set_config_int(c.section.c_str(), c.key.c_str(), stored_int(c) + c.amount);
-      else
-         set_config_string(c.section.c_str(), c.key.c_str(), c.value.c_str());
+      const char *section = c.section.c_str();
+      const auto stored = [&text, section](const char *key) { return text.value(section, key); };
+      std::string value = c.value;
+      if (c.add_to_int) {
+         // Adding nothing only moves a value still under its old name.
+         if (c.amount == 0 && (stored(c.key.c_str()) || c.old_key.empty() || !stored(c.old_key.c_str())))
+            continue;
+         value = std::to_string(config_int_of(value_or_old(stored, c.key.c_str(), c.old_key.c_str()), 0) +
+                                c.amount);
+      }
+      text.set(section, c.key.c_str(), value);
       if (!c.old_key.empty())
-         set_config_string(c.section.c_str(), c.old_key.c_str(), nullptr);
+         text.remove(section, c.old_key.c_str());
+      // Only the last change of a key is what the file keeps.
+      expected.erase(std::remove_if(expected.begin(), expected.end(), [&c](const Expected &e) {
+         return e.change->section == c.section && ustricmp(e.change->key.c_str(), c.key.c_str()) == 0;
+      }), expected.end());
+      expected.push_back({&c, as_read_back(value)});
    }
+
+   // Read back as the library will read it at the next start.
+   for (const Expected &e : expected) {
+      const char *section = e.change->section.c_str();
+      if (text.value(section, e.change->key.c_str()).value_or("") != e.value)
+         return false;
+      if (!e.change->old_key.empty() && text.value(section, e.change->old_key.c_str()))
+         return false;
+   }
+   return true;
+}
+
+// A file the player has made read-only (or immutable, or that lies on a
+// disk mounted read-only) is never replaced, although its folder might let
+// a rename do it. A missing file takes writes.
+bool file_takes_writes(const std::string &file)
+{
+   const int fd = game_open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
+   if (fd < 0)
+      return errno == ENOENT;
+   ::close(fd);
+   return true;
+}
+
+// The steps of one save, under the lock: the file read as it is now, the
+// pending changes applied to its lines (left in `text`) and the result put
+// in its place. -1 at the first step that fails.
+int save_steps(const std::string &file, std::optional<ConfigText> *text, SaveFailure *failure)
+{
+   if (file.empty())
+      return fail(failure, "naming", ENOENT);
+   const int folder_error = make_private_folders(folder_of(file));
+   if (folder_error != 0)
+      return fail(failure, "creating the folder of", folder_error);
+   FolderLock lock;
+   if (!lock.take(file))
+      return fail(failure, "locking", errno);
+   std::string bytes;
+   mode_t mode = NEW_FILE_MODE;
+   if (!read_file(file, &bytes, &mode))
+      return fail(failure, "reading", errno);
+   last_bytes = bytes;
+   text->emplace(bytes);
+   const bool laid_out = apply_to(**text, pending);
+   if (!file_takes_writes(file))
+      return fail(failure, "writing", errno);
+   if (!laid_out)
+      return fail(failure, "laying out", EILSEQ);
+   return replace_file(file, (*text)->bytes(), mode, failure);
 }
 
 }  // namespace
@@ -259,6 +283,7 @@ void use_settings_file(const char *path)
 {
    settings_path = path ? path : "";
    pending.clear();
+   last_bytes.clear();
 }
 
 const char *settings_file(void)
@@ -268,47 +293,18 @@ const char *settings_file(void)
 
 void load_settings_file(void)
 {
-   std::string bytes;
    mode_t mode;
-   if (!read_file(real_file(settings_path), &bytes, &mode))
-      bytes.clear();
-   set_config_data(bytes.data(), static_cast<int>(bytes.size()));
+   if (!read_file(real_file(settings_path), &last_bytes, &mode))
+      last_bytes.clear();
+   set_config_data(last_bytes.data(), static_cast<int>(last_bytes.size()));
 }
 
 bool apply_config_changes(const std::string &bytes, const ConfigChanges &changes,
                           std::string *result)
 {
-   struct Expected { const ConfigChange *change; std::string value; };
-   std::vector<Expected> expected;
    ConfigText text(bytes);
-   for (const ConfigChange &c : changes) {
-      std::string value = c.value;
-      if (c.add_to_int) {
-         ScratchConfig now(text.bytes());
-         // Adding nothing only moves a value still under its old name.
-         if (c.amount == 0 && (stored(c, c.key) || c.old_key.empty() || !stored(c, c.old_key)))
-            continue;
-         value = std::to_string(stored_int(c) + c.amount);
-      }
-      text.set(c.section.c_str(), c.key.c_str(), value);
-      if (!c.old_key.empty())
-         text.remove(c.section.c_str(), c.old_key.c_str());
-      // Only the last change of a key is what the file keeps.
-      expected.erase(std::remove_if(expected.begin(), expected.end(), [&c](const Expected &e) {
-         return e.change->section == c.section && ustricmp(e.change->key.c_str(), c.key.c_str()) == 0;
-      }), expected.end());
-      expected.push_back({&c, as_read_back(value)});
-   }
-
-   // Read back as the library will read it at the next start.
-   ScratchConfig saved(text.bytes());
-   for (const Expected &e : expected) {
-      const char *got = stored(*e.change, e.change->key);
-      if (e.value != (got ? got : ""))
-         return false;
-      if (!e.change->old_key.empty() && stored(*e.change, e.change->old_key))
-         return false;
-   }
+   if (!apply_to(text, changes))
+      return false;
    *result = text.bytes();
    return true;
 }
@@ -316,30 +312,20 @@ bool apply_config_changes(const std::string &bytes, const ConfigChanges &changes
 int save_config_changes(const ConfigChanges &changes, SaveFailure *failure)
 {
    pending.insert(pending.end(), changes.begin(), changes.end());
-   const std::string file = real_file(settings_path);
-   std::string old_bytes, new_bytes;
-   mode_t mode = NEW_FILE_MODE;
-   FolderLock lock;
-   int result = 0;
-   if (file.empty())
-      result = fail(failure, "naming", ENOENT);
-   else if (!make_folder(folder_of(file)))
-      result = fail(failure, "creating the folder of", errno);
-   else if (!lock.take(file))
-      result = fail(failure, "locking", errno);
-   else if (!read_file(file, &old_bytes, &mode))
-      result = fail(failure, "reading", errno);
-   else if (!apply_config_changes(old_bytes, pending, &new_bytes))
-      result = fail(failure, "laying out", EILSEQ);
-   else
-      result = replace_file(file, new_bytes, mode, failure);
-
-   if (result != 0) {
-      apply_in_memory(changes);
-      return -1;
+   std::optional<ConfigText> text;
+   const int result = save_steps(real_file(settings_path), &text, failure);
+   if (!text) {
+      // Nothing read: the changes go on the file as last seen.
+      text.emplace(last_bytes);
+      apply_to(*text, pending);
    }
+   // What the game reads from now on: the file as saved, or as it would be.
+   const std::string bytes = text->bytes();
+   set_config_data(bytes.data(), static_cast<int>(bytes.size()));
+   if (result != 0)
+      return -1;
    pending.clear();
-   set_config_data(new_bytes.data(), static_cast<int>(new_bytes.size()));
+   last_bytes = bytes;
    return 0;
 }
 

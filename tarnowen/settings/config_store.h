@@ -7,7 +7,8 @@
 //
 // The library keeps reading its configuration from memory as before; that
 // memory is loaded from the file here and holds no file name, so the
-// library's own in-place write at exit never happens.
+// library's own in-place write at exit never happens. A save reads the file
+// into lines once and changes only the lines it must (config_text.h).
 #ifndef TARNOWEN_CONFIG_STORE_H
 #define TARNOWEN_CONFIG_STORE_H
 
@@ -55,8 +56,10 @@ bool apply_config_changes(const std::string &bytes, const ConfigChanges &changes
 // Saves the changes, and any a failed save before left pending. On
 // success the library's configuration holds what the file now says; on
 // failure the file is left as it was, the changes are kept for the next
-// save and applied to the configuration in memory only, and failure says
-// why. Returns 0 or -1.
+// save, the library's configuration holds them applied to the file as last
+// read, and failure says why. A file that cannot be opened for writing is
+// never replaced. A new file gets mode 0600, a missing folder is made
+// private (paths.h). Returns 0 or -1.
 int save_config_changes(const ConfigChanges &changes, SaveFailure *failure);
 
 // The save the game makes: save_config_changes, and on failure an alert

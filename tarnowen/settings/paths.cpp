@@ -41,14 +41,6 @@ std::string in_folder(const std::string &folder, const char *name)
    return folder == "/" ? folder + name : folder + "/" + name;
 }
 
-std::string folder_of(const std::string &file)
-{
-   const std::string::size_type slash = file.rfind('/');
-   if (slash == std::string::npos)
-      return ".";
-   return slash == 0 ? "/" : file.substr(0, slash);
-}
-
 bool is_absolute(const std::string &path) { return !path.empty() && path[0] == '/'; }
 
 // A file can be written when it is there and writable, or when it is not
@@ -61,30 +53,8 @@ bool can_be_written(const std::string &file)
    return path_is_folder(folder.c_str()) && path_can_write(folder.c_str());
 }
 
-std::string why_not_writable(const std::string &file)
-{
-   if (path_is_file(file.c_str()))
-      return file + " cannot be written";
-   return folder_of(file) + " takes no new files";
-}
-
-// Makes the folder and any missing parent, each with `mode`. "" when it is
-// there afterwards, else why not.
-std::string make_folders(const std::string &folder, unsigned mode)
-{
-   if (path_is_folder(folder.c_str()))
-      return "";
-   const std::string parent = folder_of(folder);
-   if (parent != folder) {
-      std::string why = make_folders(parent, mode);
-      if (!why.empty())
-         return why;
-   }
-   const int err = path_make_folder(folder.c_str(), mode);
-   if (err != 0 && !(err == EEXIST && path_is_folder(folder.c_str())))
-      return "could not make " + folder + ": " + std::strerror(err);
-   return "";
-}
+// The system's own settings, shared by every user of the machine.
+bool is_system_file(const std::string &file) { return file.compare(0, 5, "/etc/") == 0; }
 
 // The per-user folder: $XDG_CONFIG_HOME/tarnowen, or ~/.config/tarnowen when
 // the variable is unset or relative; "" when neither names a folder.
@@ -97,12 +67,33 @@ std::string per_user_folder(const PathFacts &facts)
    return "";
 }
 
-SettingsChoice settle(const PathFacts &facts, const std::string &file, std::string problem)
+}  // namespace
+
+std::string folder_of(const std::string &file)
 {
-   return {file, file == library_config_file(facts), std::move(problem)};
+   const std::string::size_type slash = file.rfind('/');
+   if (slash == std::string::npos)
+      return ".";
+   return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-}  // namespace
+int make_private_folders(const std::string &folder, std::string *failed)
+{
+   if (path_is_folder(folder.c_str()))
+      return 0;
+   const std::string parent = folder_of(folder);
+   if (parent != folder) {
+      const int err = make_private_folders(parent, failed);
+      if (err != 0)
+         return err;
+   }
+   const int err = path_make_folder(folder.c_str(), PRIVATE_FOLDER_MODE);
+   if (err == 0 || (err == EEXIST && path_is_folder(folder.c_str())))
+      return 0;
+   if (failed)
+      *failed = folder;
+   return err;
+}
 
 const InstalledFolders &installed_folders(void)
 {
@@ -159,28 +150,25 @@ SettingsChoice choose_settings_file(const PathFacts &facts, const InstalledFolde
                           data.place == DataPlace::BESIDE_EXECUTABLE) &&
                          data.folder != installed.data && facts.executable_dir != installed.bin;
    if (portable) {
+      // The player's names and tallies are in a file that is there: it is
+      // never passed over, even when it cannot be written.
       const std::string own = library_config_file(facts);
-      if (can_be_written(own))
-         return settle(facts, own, "");
+      if ((path_is_file(own.c_str()) && !is_system_file(own)) || can_be_written(own))
+         return {own};
    }
 
    if (!facts.home.empty()) {
       const std::string player_file = in_folder(facts.home, PLAYER_LIBRARY_FILE);
       if (path_is_file(player_file.c_str()))
-         return settle(facts, player_file, can_be_written(player_file) ? "" : why_not_writable(player_file));
+         return {player_file};
    }
 
    const std::string folder = per_user_folder(facts);
-   if (folder.empty()) {
-      // No folder of the player's own: the library's file is all there is.
-      const std::string own = library_config_file(facts);
-      return settle(facts, own, can_be_written(own) ? "" : "HOME is not set, and " + why_not_writable(own));
-   }
-   const std::string file = in_folder(folder, SETTINGS_FILE);
-   std::string problem = make_folders(folder, PRIVATE_FOLDER_MODE);
-   if (problem.empty() && !can_be_written(file))
-      problem = why_not_writable(file);
-   return settle(facts, file, problem);
+   if (folder.empty())
+      return {library_config_file(facts)};   // no folder of the player's own
+   // A folder that cannot be made is told by the first save, which tries again.
+   make_private_folders(folder);
+   return {in_folder(folder, SETTINGS_FILE)};
 }
 
 // ---------------------------------------------------------------- start-up
@@ -247,10 +235,7 @@ void find_game_paths(void)
                            ? ""
                            : in_folder(data.folder, "");
 
-   const SettingsChoice settings = choose_settings_file(facts, installed, data);
-   chosen_settings_file = settings.file;
-   if (!settings.library_default)
-      set_config_file(chosen_settings_file.c_str());
+   chosen_settings_file = choose_settings_file(facts, installed, data).file;
 }
 
 const char *data_folder(void) { return chosen_data_prefix.c_str(); }

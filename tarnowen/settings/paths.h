@@ -10,11 +10,10 @@
 
 // ---------------------------------------------------------------- start-up
 
-// Decides the data folder and the settings file, makes the settings file's
-// folder when it is the per-user one, and points the library at that file
-// with set_config_file when it is not the one the library would pick by
-// itself. Call after install_allegro and before anything reads the
-// configuration.
+// Decides the data folder and the settings file, and makes the settings
+// file's folder when it is the per-user one. The file itself is read by
+// load_settings_file (config_store.h). Call after install_allegro and
+// before anything reads the configuration.
 void find_game_paths(void);
 
 // What every resource path starts with: "" for the working directory (also
@@ -32,6 +31,15 @@ const char *data_folders_tried(void);
 // Full path of the configuration file the settings and tallies are kept in;
 // "" before find_game_paths. Written by find_game_paths.
 const char *settings_file_path(void);
+
+// The folder a file lies in: "." for a bare name, "/" at the top.
+std::string folder_of(const std::string &file);
+
+// Makes the folder and any missing parent, each private to the player (mode
+// 0700), through path_make_folder: start-up for the per-user folder, a save
+// whose folder has gone. 0 when the folder is there afterwards, else the
+// errno of the failure, and `failed` (when given) names the folder.
+int make_private_folders(const std::string &folder, std::string *failed = nullptr);
 
 // ---------------------------------------------------------------- decisions
 
@@ -66,8 +74,6 @@ DataChoice choose_data_folder(const PathFacts &facts, const InstalledFolders &in
 
 struct SettingsChoice {
    std::string file;        // full path
-   bool library_default;    // the file the library picks when told nothing
-   std::string problem;     // why the file cannot be written, "" when it can
 };
 
 // The file the library itself settles on: the first that exists of
@@ -78,12 +84,16 @@ std::string library_config_file(const PathFacts &facts);
 
 // The settings file. A portable folder (the data in the working directory or
 // beside the executable, neither of them the installed folders) keeps the
-// library's own file while that can be written. Otherwise ~/.allegrorc when
-// it exists, else $XDG_CONFIG_HOME/tarnowen/tarnowen.cfg (~/.config when the
-// variable is unset or not absolute), whose folders are made here, mode
-// 0700. Whether a folder can be written is asked of the filesystem, never
-// guessed from who runs the game: root can write everywhere, and an
-// installed game must still keep its settings per user.
+// library's own file when it is there, whether or not it can be written (a
+// save then says why not, and Quit ends with status 1), except a system-wide
+// one under /etc, which it keeps only when it can be written; with no file
+// there, the library's file is made where the library would look while
+// that can be done. Otherwise ~/.allegrorc when it exists, else
+// $XDG_CONFIG_HOME/tarnowen/tarnowen.cfg (~/.config when the variable is
+// unset or not absolute), whose folders are made here, mode 0700. Whether a
+// folder can be written is asked of the filesystem, never guessed from who
+// runs the game: root can write everywhere, and an installed game must
+// still keep its settings per user.
 SettingsChoice choose_settings_file(const PathFacts &facts, const InstalledFolders &installed,
                                     const DataChoice &data);
 

@@ -27,13 +27,6 @@ struct SETTING {
 extern const SETTING startup_settings[];
 extern const std::size_t startup_setting_count;
 
-// The usual clamp of a number setting: the range lo..hi, inclusive.
-template <int LO, int HI>
-int clamp_to_range(int stored)
-{
-   return stored < LO ? LO : stored > HI ? HI : stored;
-}
-
 // Reads every row in table order into its variable, brought into range.
 // Returns the display preference (windowed_setting, display.h;
 // WINDOWED_NOT_STORED when the file has none).

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tarnowen/settings/config_text.h"
+
 namespace {
 
 enum class Escaping { Current, Old };
@@ -116,10 +118,9 @@ int read_tally(const char *name, const char *suffix)
 {
    char key[TALLY_KEY_SIZE];
    tally_key(key, sizeof key, name, suffix);
-   if (get_config_string("scores", key, nullptr))
-      return get_config_int("scores", key, 0);
    const std::string old_key = old_tally_key(name, suffix);
-   return old_key.empty() ? 0 : get_config_int("scores", old_key.c_str(), 0);
+   const auto stored = [](const char *k) { return get_config_string("scores", k, nullptr); };
+   return config_int_of(value_or_old(stored, key, old_key.c_str()), 0);
 }
 
 ConfigChange tally_change(const char *name, const char *suffix, int amount)
