@@ -228,6 +228,134 @@ TEST_F(SaveTest, TheFilesModeAndALinkToItAreKept)
    EXPECT_NE(read_bytes(target).find("Annpoints = 5"), std::string::npos);
 }
 
+mode_t mode_of(const std::string &path)
+{
+   struct stat st = {};
+   ::stat(path.c_str(), &st);
+   return st.st_mode & 07777;
+}
+
+// A umask for the length of a case.
+class Umask {
+public:
+   explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+   ~Umask() { ::umask(saved_); }
+   Umask(const Umask &) = delete;
+   Umask &operator=(const Umask &) = delete;
+private:
+   mode_t saved_;
+};
+
+// A new settings file and its lock hold a player's names and tallies: only
+// the player reads them, whatever the umask. A folder gone since start-up
+// is made again private, parents and all.
+TEST_F(SaveTest, ANewFileAndItsLockArePrivateAndAFolderGoneIsMadePrivate)
+{
+   for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(0)}) {
+      SCOPED_TRACE("umask " + std::to_string(mask));
+      Umask umask_of_case(mask);
+      TempDir dir;
+      const std::string file = dir.path() + "/config/tarnowen/tarnowen.cfg";
+      use_settings_file(file.c_str());
+      SaveFailure why;
+      ASSERT_EQ(save_config_changes(a_result(), &why), 0) << why.step;
+      EXPECT_EQ(mode_of(file), 0600u);
+      EXPECT_EQ(mode_of(file + ".lock"), 0600u);
+      EXPECT_EQ(mode_of(dir.path() + "/config"), 0700u);
+      EXPECT_EQ(mode_of(dir.path() + "/config/tarnowen"), 0700u);
+   }
+}
+
+TEST_F(SaveTest, AnExistingFileKeepsItsMode)
+{
+   for (const mode_t mode : {mode_t(0644), mode_t(0640), mode_t(0600), mode_t(0666)}) {
+      SCOPED_TRACE("mode " + std::to_string(mode));
+      Umask umask_of_case(077);
+      ASSERT_EQ(::chmod(file_.c_str(), mode), 0);
+      SaveFailure why;
+      ASSERT_EQ(save_config_changes(a_result(), &why), 0) << why.step;
+      EXPECT_EQ(mode_of(file_), mode);
+   }
+}
+
+// What a read-only file and a folder that takes no new files refuse; as
+// root the real ones would not refuse, so the seam stands in for them.
+int open_read_only_file(const char *path, int flags, mode_t mode)
+{
+   if ((flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT)) {
+      errno = EACCES;
+      return -1;
+   }
+   return ::open(path, flags, mode);
+}
+int open_in_read_only_folder(const char *path, int flags, mode_t mode)
+{
+   if (flags & O_CREAT) {
+      errno = EACCES;
+      return -1;
+   }
+   return ::open(path, flags, mode);
+}
+
+// A file the player cannot write is never replaced, although its folder
+// would let a rename do it; the game goes on with the change shown.
+TEST_F(SaveTest, AReadOnlyFileOrFolderIsLeftAsItIsAndTheSaveSaysWhy)
+{
+   const struct {
+      const char *name;
+      int (*open)(const char *, int, mode_t);
+      const char *step;
+   } cases[] = {
+      {"a read-only file", open_read_only_file, "writing"},
+      {"a folder that takes no new files", open_in_read_only_folder, "creating"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      SetUp();
+      game_open = c.open;
+      SaveFailure why;
+      EXPECT_EQ(save_config_changes(a_result(), &why), -1);
+      EXPECT_STREQ(why.step, c.step);
+      EXPECT_EQ(why.error, EACCES);
+      EXPECT_EQ(read_bytes(file_), OLD_FILE);
+      EXPECT_FALSE(exists(file_ + ".new"));
+      EXPECT_EQ(read_tally("Ann", "points"), 5);
+      TearDown();
+   }
+}
+
+// The same, on the real filesystem, for a player who is not root.
+TEST_F(SaveTest, AReadOnlyFileOnDiskIsNeverReplaced)
+{
+   if (::geteuid() == 0)
+      GTEST_SKIP() << "root writes a read-only file; the seams stand in for it above";
+   ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+   SaveFailure why;
+   EXPECT_EQ(save_config_changes(a_result(), &why), -1);
+   EXPECT_STREQ(why.step, "writing");
+   EXPECT_EQ(why.error, EACCES);
+   EXPECT_EQ(read_bytes(file_), OLD_FILE);
+   ::chmod(file_.c_str(), 0644);
+}
+
+// A save that fails shows its changes on the file as it was just read, so
+// what another copy saved meanwhile shows too; and the failed changes wait
+// for the next save, made once, whatever number of saves failed.
+TEST_F(SaveTest, AFailedSaveShowsItsChangesOnTheFileAsItIsNow)
+{
+   std::ofstream(file_, std::ios::binary) << "[scores]\nAnnpoints = 10\nBobpoints = 1\n";
+   fail_with = EIO;
+   game_fsync = fsync_failing;
+   SaveFailure why;
+   EXPECT_EQ(save_config_changes({tally_change("Ann", "points", 1)}, &why), -1);
+   EXPECT_EQ(save_config_changes({tally_change("Ann", "points", 1)}, &why), -1);
+   EXPECT_EQ(read_tally("Ann", "points"), 12);
+   EXPECT_EQ(read_tally("Bob", "points"), 1);
+   restore_seams();
+   ASSERT_EQ(save_config_changes({}, &why), 0) << why.step;
+   EXPECT_EQ(read_bytes(file_), "[scores]\nAnnpoints = 12\nBobpoints = 1\n");
+}
+
 // The alert a failed save shows, and the lines it was given.
 std::string alert_lines;
 int record_alert(const char *s1, const char *s2, const char *s3, const char *, const char *, int, int)

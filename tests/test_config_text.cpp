@@ -6,8 +6,10 @@
 #include <allegro.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/allegro_env.h"
 #include "tarnowen/settings/config_text.h"
@@ -113,6 +115,147 @@ TEST(ConfigText, SetWritesWhereTheLibraryReadsAndKeepsEveryOtherLine)
       for (const auto &e : before)
          EXPECT_EQ(after[e.first], e.second) << "[" << e.first.first << "] " << e.first.second;
    }
+}
+
+// The value the library reads for the key, or "(absent)".
+std::string library_value(const std::string &bytes, const char *section, const char *key)
+{
+   push_config_state();
+   set_config_data(bytes.data(), static_cast<int>(bytes.size()));
+   const std::string value = get_config_string(section, key, "(absent)");
+   pop_config_state();
+   return value;
+}
+
+std::string text_value(const ConfigText &text, const char *section, const char *key)
+{
+   return text.value(section, key).value_or("(absent)");
+}
+
+// The lines answer a key's value exactly as the library reads it.
+TEST(ConfigText, AValueIsWhatTheLibraryReads)
+{
+   ensure_allegro();
+   const struct {
+      const char *name;
+      std::string file;
+      const char *section;
+      const char *key;
+      const char *value;
+   } cases[] = {
+      {"spaces around the sign", "[s]\nk = v  \n", "s", "k", "v"},
+      {"no sign", "[s]\nk v\n", "s", "k", "v"},
+      {"no space", "[s]\nk=v\n", "s", "k", "v"},
+      {"signs and tabs before the value", "[s]\nk =\t= v\t\n", "s", "k", "v"},
+      {"a sign in the value", "[s]\nk=v=w\n", "s", "k", "v=w"},
+      {"a comment sign in the value stays", "[s]\nk = a # b\n", "s", "k", "a # b"},
+      {"a comment sign right after the name", "[s]\nk#=x\n", "s", "k", "#=x"},
+      {"inner spaces stay", "[s]\nk=  v w  \n", "s", "k", "v w"},
+      {"an empty value is absent", "[s]\nk=\nk = 5\n", "s", "k", "(absent)"},
+      {"a name alone is absent", "[s]\nk\n", "s", "k", "(absent)"},
+      {"a commented line", "[s]\n#k = v\n", "s", "k", "(absent)"},
+      {"the first of two lines", "[s]\nk = 1\nk = 2\n", "s", "k", "1"},
+      {"a section met twice", "[s]\n[t]\nk = 9\n[s]\nk = 2\n", "s", "k", "2"},
+      {"any case", "[S]\nK = 2\n", "s", "k", "2"},
+      {"before any header", "k = 0\n[s]\nk = 2\n", "", "k", "0"},
+      {"a break of two bytes", "[s]\r\nk = 2\r\n", "s", "k", "2"},
+      {"a non-breaking space after the value stays", "[s]\nk = 2\xC2\xA0\n", "s", "k", "2\xC2\xA0"},
+      {"a non-breaking space before the name", "[s]\n\xC2\xA0k = 2\n", "s", "k", "(absent)"},
+      {"a character cut short takes the break", "[s]\nk = \xE2\x82\nj = 1\n", "s", "k", ""},
+      {"text after a NUL byte", std::string("[s]\nk = a\0b\n", 13), "s", "k", "a"},
+      {"a header with a comment", "  [s]  # mine\nk = v\n", "s", "k", "v"},
+   };
+   for (const auto &c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string library = library_value(c.file, c.section, c.key);
+      if (*c.value)
+         EXPECT_EQ(library, c.value) << "the case itself";
+      EXPECT_EQ(text_value(ConfigText(c.file), c.section, c.key), library);
+   }
+}
+
+// Files put together at random from pieces that trouble a reader (breaks of
+// every kind, characters cut short, NULs, repeated and misspelt headers,
+// signs and spaces): every key of them read both ways, and a key set in
+// each.
+TEST(ConfigText, RandomFilesReadAsTheLibraryReadsThem)
+{
+   ensure_allegro();
+   const std::vector<std::string> pieces = {
+      "[s]", "[t]", "[S]", " [s] ", "[s", "[ s ]", "[s]]", "k", "K", "j", "k2", " k", "=", " = ", "==",
+      " ", "\t", "v", "1", "0x1F", "#", "# c", "\n", "\r", "\r\n", "\n\r", "\xE2\x82", "\xC3\xAB",
+      "\xF0", std::string(1, '\0'), "\xC2\xA0", "[", "]",
+   };
+   const char *const sections[] = {"", "s", "t", "S"};
+   const char *const keys[] = {"k", "K", "j", "k2", "v", "1"};
+   std::mt19937 random(20270102);
+   std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), length(1, 40);
+   for (int file_no = 0; file_no < 500; file_no++) {
+      std::string file;
+      for (std::size_t n = length(random); n > 0; n--)
+         file += pieces[piece(random)];
+      const ConfigText text(file);
+      ASSERT_EQ(text.bytes(), file);
+      for (const char *section : sections)
+         for (const char *key : keys) {
+            EXPECT_EQ(text_value(text, section, key), library_value(file, section, key))
+               << "[" << section << "] " << key << " in " << ::testing::PrintToString(file);
+         }
+      // A value set in any section is read back by the library from there,
+      // and every other key reads as before.
+      const char *section = sections[file_no % 4];
+      const char *key = keys[file_no % 6];
+      ConfigText changed(file);
+      changed.set(section, key, "set");
+      EXPECT_EQ(library_value(changed.bytes(), section, key), "set")
+         << "[" << section << "] " << key << " in " << ::testing::PrintToString(file);
+      for (const char *other_section : sections)
+         for (const char *other_key : keys) {
+            if (ustricmp(other_section, section) == 0 && ustricmp(other_key, key) == 0)
+               continue;
+            EXPECT_EQ(library_value(changed.bytes(), other_section, other_key),
+                      library_value(file, other_section, other_key))
+               << "[" << other_section << "] " << other_key << " after setting [" << section << "] "
+               << key << " in " << ::testing::PrintToString(file);
+         }
+   }
+}
+
+// A change, then another, leaves the lines as reading the result afresh
+// would give: every key of the file answers the same both ways.
+TEST(ConfigText, ChangedLinesReadAsTheWholeFileReadAfresh)
+{
+   ensure_allegro();
+   ConfigText text("# mine\n[startup]\np1name = Ann\n[scores]\nAnnpoints = 3\r\n\n[startup]\nsound = 1\nname = Ren\xE9");
+   text.set("scores", "Annpoints", "4");
+   text.set("scores", "Bobloses", "1");
+   text.set("startup", "windowed", "0");
+   text.remove("startup", "sound");
+   text.set("other", "k", "v w ");
+   text.set("startup", "name", "Zo\xC3\xAB");
+   const ConfigText afresh(text.bytes());
+   for (const char *section : {"startup", "scores", "other"})
+      for (const char *key : {"p1name", "Annpoints", "Bobloses", "windowed", "sound", "k", "name"}) {
+         EXPECT_EQ(text_value(text, section, key), text_value(afresh, section, key)) << section << " " << key;
+         EXPECT_EQ(text_value(text, section, key), library_value(text.bytes(), section, key))
+            << section << " " << key;
+      }
+   EXPECT_EQ(text_value(text, "scores", "Annpoints"), "4");
+   EXPECT_EQ(text_value(text, "other", "k"), "v w");
+}
+
+TEST(ConfigText, ANumberIsReadAsTheLibraryReadsIt)
+{
+   ensure_allegro();
+   for (const char *stored : {"5", "-3", "0x10", "010", "5abc", "abc", "99999999999", " 7"}) {
+      const std::string file = std::string("[s]\nk = ") + stored + "\n";
+      push_config_state();
+      set_config_data(file.data(), static_cast<int>(file.size()));
+      const int library = get_config_int("s", "k", -99);
+      pop_config_state();
+      EXPECT_EQ(config_int_of(ConfigText(file).value("s", "k"), -99), library) << stored;
+   }
+   EXPECT_EQ(config_int_of(ConfigText("[s]\nk =\n").value("s", "k"), -99), -99);
 }
 
 TEST(ConfigText, RemoveTakesEveryLineOfTheKeyInTheSectionOnly)

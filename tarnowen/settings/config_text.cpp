@@ -141,7 +141,8 @@ std::string ConfigText::bytes() const
 
 // The library's search: a section runs from each of its headers to the next
 // header, so a section that appears twice is searched in both places, and
-// the first line of the key is the one that counts.
+// the first line of the key is the one that counts. The keys of no section
+// are those before the first header.
 std::vector<std::size_t> ConfigText::lines_of(const char *section, const char *key) const
 {
    const std::string header = header_of(section);
@@ -149,8 +150,8 @@ std::vector<std::size_t> ConfigText::lines_of(const char *section, const char *k
    std::vector<std::size_t> found;
    for (std::size_t i = 0; i < lines_.size(); i++) {
       const Line &line = lines_[i];
-      if (line.kind == Kind::Header && !header.empty())
-         in_section = same_name(line.name, header.c_str());
+      if (line.kind == Kind::Header)
+         in_section = !header.empty() && same_name(line.name, header.c_str());
       else if (line.kind == Kind::Key && in_section && same_name(line.name, key))
          found.push_back(i);
    }

@@ -87,8 +87,12 @@ int make_private_folders(const std::string &folder, std::string *failed)
       if (err != 0)
          return err;
    }
-   const int err = path_make_folder(folder.c_str(), PRIVATE_FOLDER_MODE);
-   if (err == 0 || (err == EEXIST && path_is_folder(folder.c_str())))
+   int err = path_make_folder(folder.c_str(), PRIVATE_FOLDER_MODE);
+   // Something there already is no failure when it is a folder (another
+   // copy made it meanwhile); a file of that name is in the way.
+   if (err == EEXIST)
+      err = path_is_folder(folder.c_str()) ? 0 : ENOTDIR;
+   if (err == 0)
       return 0;
    if (failed)
       *failed = folder;
