@@ -1,7 +1,9 @@
 // The run-time files in data/: that the generator still makes exactly them,
-// and that they fit the screens that use them (sizes, transparency, text
-// contrast, font coverage, sound length and level).
+// that they fit the screens that use them (sizes, transparency, text
+// contrast, font coverage, sound length and level), and that the game's
+// loaders take them and name each one that is missing or wrong.
 #include "support/allegro_env.h"
+#include "tarnowen/assets/assets.h"
 #include "tools/assets/assets.h"
 #include "tools/assets/icons.h"
 
@@ -9,6 +11,8 @@
 #include "data/icons/tarnowen.xpm"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -613,3 +617,85 @@ TEST(AssetIcons, WindowIconIsTheFlaggedTileAsXpm)
    }
    EXPECT_EQ(wrong, 0);
 }
+
+// ---------------------------------------------------------------- the game's loaders
+
+namespace {
+
+// Runs one loader in a directory prepared by setup; the loader's failure
+// must end in a message naming the file and a non-zero status.
+class ResourceFailure : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      ensure_allegro(8);
+      data_ = std::string(TARNOWEN_SOURCE_DIR) + "/data";
+   }
+   void copy_data_to(const std::string &dir)
+   {
+      std::string cmd = "cp -r '" + data_ + "/.' '" + dir + "/'";
+      ASSERT_EQ(std::system(cmd.c_str()), 0);
+   }
+   static void write_file(const std::string &path, const std::string &bytes)
+   {
+      FILE *f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+   }
+   std::string data_;
+};
+
+int load_all_in(const std::string &dir)
+{
+   // Without a display the library prints its messages on standard output;
+   // a death test sees only standard error.
+   dup2(STDERR_FILENO, STDOUT_FILENO);
+   if (chdir(dir.c_str()) != 0)
+      return 99;
+   if (init_fonts() != 0 || init_samples() != 0 || init_bitmaps() != 0)
+      return 1;
+   return 0;
+}
+
+TEST_F(ResourceFailure, CompleteDataLoads)
+{
+   TempDir dir;
+   copy_data_to(dir.path());
+   EXPECT_EXIT(std::exit(load_all_in(dir.path())), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ResourceFailure, EachMissingFileIsNamed)
+{
+   const char *files[] = {
+      "fonts.dat", "wav/mine.wav", "wav/block.wav", "bmps/water.bmp", "bmps/block.bmp",
+      "bmps/bomb.bmp", "bmps/blue_flag.bmp", "bmps/red_flag.bmp", "bmps/bluebox.bmp",
+      "bmps/redbox.bmp", "bmps/mainbox.bmp", "bmps/window.bmp", "bmps/fullscreen.bmp",
+      "bmps/soundsoff.bmp", "bmps/soundson.bmp", "bmps/instructions.bmp",
+   };
+   for (const char *file : files) {
+      TempDir dir;
+      copy_data_to(dir.path());
+      ASSERT_EQ(std::remove((dir.path() + "/" + file).c_str()), 0) << file;
+      EXPECT_EXIT(std::exit(load_all_in(dir.path())), ::testing::ExitedWithCode(1),
+                  std::string("Error loading ") + file)
+         << file;
+   }
+}
+
+TEST_F(ResourceFailure, AFontFileWithoutTwoFontsIsRefused)
+{
+   TempDir dir;
+   copy_data_to(dir.path());
+   // A datafile of one picture: a valid file, but not the fonts the game needs.
+   std::string cmd = "cd '" + dir.path() + "' && rm fonts.dat && dat -a -t BMP fonts.dat bmps/water.bmp >/dev/null";
+   ASSERT_EQ(std::system(cmd.c_str()), 0);
+   EXPECT_EXIT(std::exit(load_all_in(dir.path())), ::testing::ExitedWithCode(1),
+               "Error loading fonts.dat");
+
+   write_file(dir.path() + "/fonts.dat", "this is not a datafile");
+   EXPECT_EXIT(std::exit(load_all_in(dir.path())), ::testing::ExitedWithCode(1),
+               "Error loading fonts.dat");
+}
+
+} // namespace

@@ -1,5 +1,7 @@
-// The "startup" settings table: the keys are read in the fixed order and
-// written in theirs, and every row reads back what it wrote.
+// The "startup" settings: their defaults on a first run, stored values read
+// and brought into range, names cut to their field; and the table behind
+// them: the keys are read in the fixed order and written in theirs, and
+// every row reads back what it wrote.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -17,6 +19,81 @@
 #include "tarnowen/settings/settings.h"
 
 namespace {
+
+int read_settings_from(const std::string &cfg)
+{
+   ensure_allegro(8);
+   set_config_data(cfg.c_str(), static_cast<int>(cfg.size()));
+   return read_startup_settings();
+}
+
+TEST(StartupSettings, DefaultsOnAFirstRun)
+{
+   EXPECT_EQ(read_settings_from(""), -1);
+   EXPECT_STREQ(player[0].name, "Player1");
+   EXPECT_STREQ(player[1].name, "CPU");
+   EXPECT_EQ(player[0].type, PLAYER_HUMAN);
+   EXPECT_EQ(player[1].type, PLAYER_CPU);
+   EXPECT_EQ(sound_status, 1);
+}
+
+TEST(StartupSettings, StoredValuesAreRead)
+{
+   int pref = read_settings_from(
+      "[startup]\np1name = Ann\np2name = Bob\np1type = 1\np2type = 0\nsound = 0\nwindowed = 0\n");
+   EXPECT_EQ(pref, 0);
+   EXPECT_STREQ(player[0].name, "Ann");
+   EXPECT_STREQ(player[1].name, "Bob");
+   EXPECT_EQ(player[0].type, PLAYER_CPU);
+   EXPECT_EQ(player[1].type, PLAYER_HUMAN);
+   EXPECT_EQ(sound_status, 0);
+}
+
+// A seat is the computer only when its type is exactly 1; any non-zero
+// sound setting is on.
+TEST(StartupSettings, OutOfRangeValuesAreBroughtIntoRange)
+{
+   struct Case { const char *stored; int type; int sound; } cases[] = {
+      {"7", PLAYER_HUMAN, 1},
+      {"-1", PLAYER_HUMAN, 1},
+      {"abc", PLAYER_HUMAN, 0},
+      {"1", PLAYER_CPU, 1},
+      {"0", PLAYER_HUMAN, 0},
+      {"99999999999", PLAYER_HUMAN, 1},
+   };
+   for (const Case &c : cases) {
+      std::string cfg = std::string("[startup]\np1type = ") + c.stored + "\np2type = " + c.stored +
+                        "\nsound = " + c.stored + "\n";
+      read_settings_from(cfg);
+      EXPECT_EQ(player[0].type, c.type) << c.stored;
+      EXPECT_EQ(player[1].type, c.type) << c.stored;
+      EXPECT_EQ(sound_status, c.sound) << c.stored;
+   }
+}
+
+TEST(StartupSettings, LongNamesAreCutToTheField)
+{
+   std::string sixty(60, 'n');
+   read_settings_from("[startup]\np2name = " + sixty + "\n");
+   EXPECT_EQ(std::string(player[1].name), std::string(39, 'n'));
+}
+
+// "ë" takes two bytes in UTF-8: 38 letters and an "ë" would need 40 bytes,
+// so the name stops before the "ë" instead of keeping half of it.
+TEST(StartupSettings, NamesAreNeverCutInsideACharacter)
+{
+   ensure_allegro(8);
+   char dest[PLAYER_NAME_SIZE];
+   std::memset(dest, 'z', sizeof dest);
+   std::string name = std::string(38, 'a') + "\xC3\xAB" + "b";
+   copy_player_name(dest, name.c_str());
+   EXPECT_EQ(std::string(dest), std::string(38, 'a'));
+
+   std::string fits = std::string(37, 'a') + "\xC3\xAB" + "b";
+   copy_player_name(dest, fits.c_str());
+   EXPECT_EQ(std::string(dest), std::string(37, 'a') + "\xC3\xAB");
+   EXPECT_LE(std::strlen(dest), 39u);
+}
 
 // What a row's variable holds, as text, so rows of both kinds compare alike.
 std::string value_of(const SETTING &s)
