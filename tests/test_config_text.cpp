@@ -168,8 +168,10 @@ TEST(ConfigText, AValueIsWhatTheLibraryReads)
    for (const auto &c : cases) {
       SCOPED_TRACE(c.name);
       const std::string library = library_value(c.file, c.section, c.key);
-      if (*c.value)
+      // "" stands for whatever the library makes of a character cut short.
+      if (*c.value) {
          EXPECT_EQ(library, c.value) << "the case itself";
+      }
       EXPECT_EQ(text_value(ConfigText(c.file), c.section, c.key), library);
    }
 }
