@@ -522,6 +522,66 @@ TEST_F(PanelTest, TalliesAreReadForEveryNameAndMissingOnesShowZero)
    EXPECT_TRUE(line_shows(red_top() + 36, "Loses: 1", RED_BOX, font));
 }
 
+time_t board_seed(time_t *t)
+{
+   const time_t seed = 20270102;
+   if (t)
+      *t = seed;
+   return seed;
+}
+
+// The game screen's left half as the dialog draws it, decoration, board and
+// panel in the table's order, on a board laid from a fixed seed and partly
+// opened, with the first seat's name given.
+Bitmap game_picture_with_name(const char *name)
+{
+   reset_game_state();
+   player[0] = {PLAYER_HUMAN, 0, ""};
+   player[1] = {PLAYER_HUMAN, 0, ""};
+   board_clock = board_seed;
+   new_board();
+   board_clock = time;
+   for (int i = 0; i < BOARD_SIZE; i++)
+      unspoof(i, (i * 7) % BOARD_SIZE);
+   std::snprintf(player[0].name, sizeof player[0].name, "%s", name);
+   std::snprintf(player[1].name, sizeof player[1].name, "%s", name);
+   DIALOG decoration{d_decoration_proc, 20, 4, 60, 120, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+   DIALOG board{d_mine_field_proc, 110, 4, 192, 192, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+   DIALOG panel{d_player_turns_proc, 20, 4, 60, 120, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+   clear_to_color(screen, colour(BACKGROUND));
+   for (DIALOG *d : {&decoration, &board, &panel})
+      object_message(d, MSG_DRAW, 0);
+   Bitmap shot(create_bitmap(screen->w, screen->h));
+   blit(screen, shot.get(), 0, 0, 0, 0, screen->w, screen->h);
+   return shot;
+}
+
+// The first pixel of the rectangle where the two pictures differ, or none.
+::testing::AssertionResult same_pixels(BITMAP *a, BITMAP *b, int left, int top, int right, int bottom)
+{
+   for (int y = top; y <= bottom; y++)
+      for (int x = left; x <= right; x++)
+         if (rgb_at(a, x, y) != rgb_at(b, x, y))
+            return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") differs";
+   return ::testing::AssertionSuccess();
+}
+
+TEST_F(PanelTest, ANameOfFullLengthStaysInItsBoxAndNeverReachesTheBoard)
+{
+   const std::string widest(PLAYER_NAME_SIZE - 1, 'W');
+   Bitmap short_name = game_picture_with_name("W");
+   Bitmap long_name = game_picture_with_name(widest.c_str());
+   EXPECT_TRUE(same_pixels(short_name.get(), long_name.get(), 110, 4, 110 + 192 - 1, 4 + 192 - 1))
+      << "the board is drawn over";
+   // Outside the two seats' boxes the picture is the same too: only the
+   // name's own line inside each box changes.
+   const int box_left = 20 + 5, box_right = 20 + 5 + BOX_W - 1;
+   EXPECT_TRUE(same_pixels(short_name.get(), long_name.get(), 0, 0, box_left - 1, 199));
+   EXPECT_TRUE(same_pixels(short_name.get(), long_name.get(), box_right + 1, 0, 319, 199));
+   EXPECT_FALSE(same_pixels(short_name.get(), long_name.get(), box_left, 4 + 7, box_right, 4 + 14))
+      << "the long name is drawn at all";
+}
+
 // The first n cells in row-major order flagged, every other one covered.
 void flag_first(int n)
 {

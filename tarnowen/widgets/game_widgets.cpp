@@ -2,6 +2,7 @@
 // game and ends it, and the panel's background picture.
 #include "tarnowen/widgets/game_widgets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "agup/agup.h"
@@ -95,6 +96,36 @@ void person_move(DIALOG *d)
    }
 }
 
+// Keeps what is drawn inside one rectangle of the bitmap, within the clip
+// the dialog already set, until it goes out of scope: a seat's texts stay
+// in their box, however long the name, so nothing reaches the board.
+class ClipTo {
+public:
+   ClipTo(BITMAP *b, int left, int top, int right, int bottom) : b_(b)
+   {
+      get_clip_rect(b_, &x1_, &y1_, &x2_, &y2_);
+      was_on_ = get_clip_state(b_);
+      if (!was_on_) {
+         x1_ = y1_ = 0;
+         x2_ = b_->w - 1;
+         y2_ = b_->h - 1;
+      }
+      set_clip_rect(b_, std::max(left, x1_), std::max(top, y1_), std::min(right, x2_), std::min(bottom, y2_));
+      set_clip_state(b_, TRUE);
+   }
+   ~ClipTo()
+   {
+      set_clip_rect(b_, x1_, y1_, x2_, y2_);
+      set_clip_state(b_, was_on_);
+   }
+   ClipTo(const ClipTo &) = delete;
+   ClipTo &operator=(const ClipTo &) = delete;
+
+private:
+   BITMAP *b_;
+   int x1_, y1_, x2_, y2_, was_on_;
+};
+
 void draw_panel(const DIALOG *d)
 {
    BITMAP *blue = turnbox[0];
@@ -112,6 +143,9 @@ void draw_panel(const DIALOG *d)
    struct Line { int offset; const char *format; int value; };
    for (int p = 0; p < 2; p++) {
       const int top = p == 0 ? y : y + bh + 11;
+      const BITMAP *box = turnbox[p];
+      const int box_top = p == 0 ? y + 2 : y + bh + 12;
+      ClipTo in_box(gui_get_screen(), x + 5, box_top, x + 5 + box->w - 1, box_top + box->h - 1);
       const Line lines[] = {
          {28, "Wins: %d", read_tally(player[p].name, "points")},
          {36, "Loses: %d", read_tally(player[p].name, "loses")},
