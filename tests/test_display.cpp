@@ -50,7 +50,8 @@ TEST(WindowScale, AutomaticTakesTheLargestWindowInsideNinetyPercentOfTheDesktop)
       {"1024x768", 1024, 768, 2},        // 960 by 600 is wider than 921
       {"1280x1024", 1280, 1024, 3},
       {"1920x1080", 1920, 1080, 4},      // 1600 by 1000 is higher than 972
-      {"3840x2160", 3840, 2160, 8},      // 9 would fit, 8 is the largest factor
+      {"3840x2160", 3840, 2160, 9},      // 2880 by 1800 inside 3456 by 1944
+      {"7680x4320", 7680, 4320, 19},     // no stored setting bounds it
       {"7680x1080 two monitors", 7680, 1080, 4},
       {"1600x1000 exactly 5x at 100%", 1600, 1000, 4},
       {"1778x1112 just 90% for 5x", 1778, 1112, 5},
@@ -93,7 +94,7 @@ TEST(FittingScale, TheLargestPictureInsideTheArea)
 {
    struct Case { int w, h; int factor; } cases[] = {
       {320, 200, 1}, {319, 200, 1}, {0, 0, 1}, {640, 480, 2}, {1024, 768, 3},
-      {1920, 1080, 5}, {1920, 1200, 6}, {3840, 2160, 8},
+      {1920, 1080, 5}, {1920, 1200, 6}, {3840, 2160, 10}, {7680, 4320, 21},
    };
    for (const Case &c : cases)
       EXPECT_EQ(fitting_scale(c.w, c.h), c.factor) << c.w << "x" << c.h;
@@ -276,6 +277,7 @@ TEST_F(DisplayModes, EachModeFallsBackToSmallerFactorsThen320By200)
       {"a stored factor", 2, 1920, 1080, true, 0, {{W, 640, 400}}, 2},
       {"unknown desktop", 0, 0, 0, true, 0, {{W, 320, 200}}, 1},
       {"full screen at the desktop's size", 0, 1920, 1080, false, 0, {{F, 1920, 1080}}, 5},
+      {"full screen on a 4K desktop", 0, 3840, 2160, false, 0, {{F, 3840, 2160}}, 10},
       {"full screen refused at the desktop's size", 0, 1920, 1080, false, 1,
        {{F, 1920, 1080}, {F, 320, 200}}, 1},
       {"full screen with scale 1", 1, 1920, 1080, false, 0, {{F, 320, 200}}, 1},

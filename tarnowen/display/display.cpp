@@ -2,6 +2,7 @@
 // pointer read back in the canvas's pixels.
 #include "tarnowen/display/display.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -231,18 +232,14 @@ int window_scale(int stored, int desktop_w, int desktop_h)
       return 1;
    // 90% of the desktop, in whole pixels: a window of 320n by 200n fits
    // when 10 times its size is at most 9 times the desktop's.
-   int n = SCALE_MAX;
-   while (n > 1 && (10L * PICTURE_W * n > 9L * desktop_w || 10L * PICTURE_H * n > 9L * desktop_h))
-      n--;
-   return n;
+   return fitting_scale(static_cast<int>(9L * desktop_w / 10), static_cast<int>(9L * desktop_h / 10));
 }
 
 int fitting_scale(int w, int h)
 {
-   int n = SCALE_MAX;
-   while (n > 1 && (PICTURE_W * n > w || PICTURE_H * n > h))
-      n--;
-   return n;
+   // Only a stored factor is bounded: the automatic one grows with the
+   // desktop, so a 4K screen gets its 10 and not a stored setting's 8.
+   return std::max(1, std::min(w / PICTURE_W, h / PICTURE_H));
 }
 
 RowBand changed_rows(BITMAP *now, BITMAP *before)

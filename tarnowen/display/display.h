@@ -12,8 +12,8 @@
 constexpr int PICTURE_W = 320;
 constexpr int PICTURE_H = 200;
 
-// The "scale" setting: 0 chooses the factor from the desktop, 1 to 8 is
-// that factor.
+// The "scale" setting: 0 chooses the factor from the desktop (as large as
+// fits, whatever the desktop), 1 to 8 is that factor.
 constexpr int SCALE_AUTOMATIC = 0;
 constexpr int SCALE_MAX = 8;
 
@@ -42,8 +42,8 @@ int scale_in_range(int stored);
 // unknown (0 or less).
 int window_scale(int stored, int desktop_w, int desktop_h);
 
-// The largest factor (at least 1, at most SCALE_MAX) whose picture fits in
-// an area of w by h pixels.
+// The largest factor (at least 1, however large the area) whose picture
+// fits in an area of w by h pixels.
 int fitting_scale(int w, int h);
 
 // Rows first to last, both included; empty when first > last.
