@@ -305,6 +305,33 @@ TEST_F(PictureButtonTest, TogglesFollowTheirValuesPicture)
    }
 }
 
+TEST_F(PictureButtonTest, WithoutASoundDeviceTheSoundButtonShowsOffGreyedAndKeepsTheSetting)
+{
+   Bitmap off_pic = solid(4, 4, 3), on_pic = solid(4, 4, 4);
+   sound_button[0] = off_pic.get();
+   sound_button[1] = on_pic.get();
+   sound_unavailable = 1;
+   sound_status = 1;
+   DIALOG menu[] = {
+      {d_sound_button_proc, 220, 160, 24, 24, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+      {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+   };
+   DIALOG &d = menu[0];
+   EXPECT_EQ(d_sound_button_proc(MSG_START, &d, 0), D_REDRAWME);
+   EXPECT_EQ(d.dp2, off_pic.get()) << "a silent game shows sound off";
+   EXPECT_TRUE(d.flags & D_DISABLED) << "and the button greyed";
+   d_sound_button_proc(MSG_IDLE, &d, 0);
+   EXPECT_EQ(d.dp2, off_pic.get());
+   // Greyed, the button is no object the dialog gives the mouse or a key.
+   EXPECT_EQ(sound_status, 1) << "the stored setting is kept";
+
+   sound_unavailable = 0;
+   d.flags = 0;
+   EXPECT_EQ(d_sound_button_proc(MSG_IDLE, &d, 0), D_REDRAWME);
+   EXPECT_EQ(d.dp2, on_pic.get()) << "with sound, the button shows the setting again";
+   EXPECT_FALSE(d.flags & D_DISABLED);
+}
+
 TEST(Toggles, SoundFlipsAndTheDisplayButtonOnlyCloses)
 {
    DIALOG d{};

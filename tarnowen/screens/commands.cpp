@@ -13,6 +13,7 @@
 #include "tarnowen/display/display.h"
 #include "tarnowen/quitting/failure.h"
 #include "tarnowen/rules/state.h"
+#include "tarnowen/screens/startup.h"
 #include "tarnowen/settings/settings.h"
 
 namespace {
@@ -141,6 +142,12 @@ int d_windowed_button_proc(int msg, DIALOG *d, int c)
 
 int d_sound_button_proc(int msg, DIALOG *d, int c)
 {
+   // Without a sound device the button shows sound off and greyed, and
+   // takes no click: the stored setting stays for a machine with sound.
+   if (sound_unavailable) {
+      d->flags |= D_DISABLED;
+      return follow_picture(msg, d, c, sound_button[0]);
+   }
    // Shows the current state.
    return follow_picture(msg, d, c, sound_button[sound_status]);
 }

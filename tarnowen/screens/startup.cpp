@@ -4,7 +4,11 @@
 
 #include <allegro.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 
 #include "abeos/abeos.h"
 #include "agup/agup.h"
@@ -22,6 +26,8 @@
 
 int (*game_init_theme)(void) = init_theme;
 
+int sound_unavailable = 0;
+
 namespace {
 
 void close_button_pressed(void)
@@ -29,7 +35,52 @@ void close_button_pressed(void)
    request_quit(0);
 }
 
+// Standard error sent to /dev/null until the object goes: the sound
+// library reports every device it tries and fails on there (nine lines of
+// ALSA's on a machine without a sound card).
+class StderrHidden {
+public:
+   StderrHidden()
+   {
+      std::fflush(stderr);
+      kept_ = dup(STDERR_FILENO);
+      const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      if (kept_ >= 0 && null >= 0)
+         dup2(null, STDERR_FILENO);
+      if (null >= 0)
+         close(null);
+   }
+   ~StderrHidden()
+   {
+      std::fflush(stderr);
+      if (kept_ < 0)
+         return;
+      dup2(kept_, STDERR_FILENO);
+      close(kept_);
+   }
+   StderrHidden(const StderrHidden &) = delete;
+   StderrHidden &operator=(const StderrHidden &) = delete;
+
+private:
+   int kept_ = -1;
+};
+
 }  // namespace
+
+int install_game_sound(void)
+{
+   int result;
+   {
+      StderrHidden quiet;
+      result = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+   }
+   // With no device the library falls back to its silent driver and
+   // succeeds.
+   sound_unavailable = result == 0 && (!digi_driver || digi_driver->id == DIGI_NONE);
+   if (sound_unavailable)
+      std::fputs("Tarnowen: no sound device found, playing without sound\n", stderr);
+   return result;
+}
 
 int init_theme(void)
 {
@@ -63,7 +114,7 @@ int init(void)
    // The window manager's close request quits as Quit Game does; the
    // callback runs on the library's own thread, so it only asks.
    set_close_button_callback(close_button_pressed);
-   if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
+   if (install_game_sound() != 0)
       return startup_failure("Error initializing sound: %s\n", allegro_error);
    if (install_keyboard() != 0)
       return startup_failure("Error initializing keyboard: %s\n", allegro_error);

@@ -11,4 +11,15 @@ int init(void);
 // theme's dispatchers. Run again after every display switch.
 int init_theme(void);
 
+// 1 when start-up found no sound device: the game is silent whatever the
+// sound setting says, and the sound button shows it (startup.cpp writes it;
+// the setting itself is kept for a machine that has sound).
+extern int sound_unavailable;
+
+// Installs the library's sound with what the sound library writes to
+// standard error while it looks for a device kept off it; a machine without
+// one gets a single line saying so instead. The library's result: 0, or -1
+// with allegro_error saying why.
+int install_game_sound(void);
+
 #endif

@@ -1,0 +1,58 @@
+"""A machine without a sound device: the sound library's complaints stay
+off standard error, where one line says that the game plays without sound;
+the sound button shows sound off, greyed, takes no click, and the stored
+setting is kept for a machine that has sound."""
+
+import os
+import sys
+import tempfile
+
+from tarnowen_e2e import GameRun, MENU_SOUND_BOX, centre, check, main
+
+SOUND_PICTURE_AT = (264, 164)      # 16 by 16 pictures centred on 24 by 24 buttons
+
+
+def no_sound_device():
+    """Points ALSA at an empty configuration, in which no device exists,
+    whatever the machine has; the game's runs inherit the environment."""
+    folder = tempfile.mkdtemp(prefix="tarnowen-nosound-")
+    empty = os.path.join(folder, "asound.conf")
+    open(empty, "w").close()
+    os.environ["ALSA_CONFIG_PATH"] = empty
+
+
+def stderr_lines(run):
+    with open(run.stderr_path, errors="replace") as f:
+        return [line for line in f.read().splitlines() if line.strip()]
+
+
+def silent_start(opts):
+    no_sound_device()
+    for stored in ("1", "0"):
+        with GameRun(opts, startup={"sound": stored}) as run:
+            run.start()
+            before = run.wait_screen("menu")
+            ref = run.reference()
+            lines = stderr_lines(run)
+            check(len(lines) == 1 and "no sound device" in lines[0],
+                  f"standard error holds {len(lines)} lines, not one saying there is no "
+                  f"sound device: {lines!r}")
+            check(ref.sprite_at(before, "soundsoff", *SOUND_PICTURE_AT),
+                  f"with sound stored as {stored} the button does not show sound off")
+            check(not ref.sprite_at(before, "soundson", *SOUND_PICTURE_AT),
+                  "the button shows sound on")
+            run.click(*centre(MENU_SOUND_BOX))
+            after = run.settle()
+            diff = after.differing(before)
+            check(diff == 0, f"a click on the greyed sound button changed {diff} pixels")
+            run.key("Escape")
+            check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
+            saved = run.config().get("startup", {}).get("sound")
+            check(saved == stored, f"sound stored as {stored} was saved as {saved!r}")
+
+
+if __name__ == "__main__":
+    sys.exit(main([
+        ("no sound device: one line on stderr, the button off and greyed, the setting kept",
+         silent_start),
+    ]))
