@@ -134,7 +134,7 @@ TEST(AssetFiles, RegeneratingIconsGivesByteForByteWhatDataHolds)
    TempDir tmp;
    std::string error;
    ASSERT_TRUE(gen_assets::write_icons(tmp.path(), error)) << error;
-   ASSERT_EQ(gen_assets::icon_paths().size(), 5u);
+   ASSERT_EQ(gen_assets::icon_paths().size(), 6u);
    for (const std::string &name : gen_assets::icon_paths()) {
       std::string made = read_file(tmp.path() + "/" + name);
       EXPECT_NE(made, "<missing>") << name << " was not generated";

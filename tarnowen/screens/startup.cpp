@@ -14,6 +14,7 @@
 #include "agup/agup.h"
 #include "platform/platform.h"
 #include "tarnowen/assets/assets.h"
+#include "tarnowen/display/desktop_window.h"
 #include "tarnowen/display/display.h"
 #include "tarnowen/quitting/failure.h"
 #include "tarnowen/quitting/quit_request.h"
@@ -98,6 +99,7 @@ int init_theme(void)
 int init(void)
 {
    note_inherited_signals();
+   name_window_for_desktop();
    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
       return startup_failure("Error initializing allegro: %s\n", allegro_error);
    // The library has just put its own handlers on the signals that end the
@@ -111,6 +113,7 @@ int init(void)
    use_settings_file(settings_file_path());
    load_settings_file();
    set_window_title("Tarnowen");
+   give_window_icon();
    // The window manager's close request quits as Quit Game does; the
    // callback runs on the library's own thread, so it only asks.
    set_close_button_callback(close_button_pressed);

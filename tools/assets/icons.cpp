@@ -157,6 +157,36 @@ std::string xpm_file(BITMAP *bmp, const std::string &name)
    return s;
 }
 
+// ---------------------------------------------------------------- window icons
+
+// Every icon size as the desktop's _NET_WM_ICON property holds it, as C++
+// source the game compiles in: for each size its width and height, then its
+// pixels row by row as 0xAARRGGBB, index 0 fully transparent.
+std::string wm_icon_file(const std::vector<Bitmap> &icons, const std::string &name)
+{
+   std::string s = "/* The window's icons for the desktop, made by tools/gen_assets: for each\n"
+                   "   size its width and height, then its pixels row by row as 0xAARRGGBB. */\n";
+   s += "static const unsigned int " + name + "[] = {\n";
+   char word[16];
+   for (const Bitmap &icon : icons) {
+      std::snprintf(word, sizeof word, "%d, %d,\n", icon->w, icon->h);
+      s += word;
+      for (int y = 0; y < icon->h; y++) {
+         for (int x = 0; x < icon->w; x++) {
+            const int i = getpixel(icon.get(), x, y);
+            const RGB &c = default_palette[i];
+            const unsigned argb = (i == ink::clear ? 0u : 0xFF000000u) | (c.r * 255 / 63) << 16
+                                  | (c.g * 255 / 63) << 8 | (c.b * 255 / 63);
+            std::snprintf(word, sizeof word, "0x%08X,", argb);
+            s += word;
+         }
+         s += '\n';
+      }
+   }
+   s += "};\n";
+   return s;
+}
+
 } // namespace
 
 // The tile at the largest whole scale that fits `size`, centred; around it
@@ -184,6 +214,7 @@ const std::vector<std::string> &icon_paths()
       "icons/tarnowen-48.png",
       "icons/tarnowen-64.png",
       "icons/tarnowen.xpm",
+      "icons/tarnowen_wm_icon.h",
    };
    return paths;
 }
@@ -193,6 +224,7 @@ bool write_icons(const std::string &dir, std::string &error)
    if (!make_folder(dir, "icons", error))
       return false;
    std::vector<FileBytes> files;
+   std::vector<Bitmap> icons;
    for (int size : icon_sizes) {
       Bitmap icon = paint_icon(size);
       if (!icon) {
@@ -200,6 +232,7 @@ bool write_icons(const std::string &dir, std::string &error)
          return false;
       }
       files.emplace_back("icons/tarnowen-" + std::to_string(size) + ".png", png_file(icon.get()));
+      icons.push_back(std::move(icon));
    }
    Bitmap window = paint_icon(window_icon_size);
    const std::string xpm = window ? xpm_file(window.get(), "tarnowen_xpm") : "";
@@ -208,6 +241,7 @@ bool write_icons(const std::string &dir, std::string &error)
       return false;
    }
    files.emplace_back("icons/tarnowen.xpm", xpm);
+   files.emplace_back("icons/tarnowen_wm_icon.h", wm_icon_file(icons, "tarnowen_wm_icon"));
    return write_files(dir, files, error);
 }
 

@@ -1,8 +1,9 @@
 // The game's icons, drawn from its own art: the board's picture of a scored
 // mine (a flag planted on a water tile; the red one, which stands out from
 // the water where the blue one would not), scaled up by whole pixels so
-// every edge stays crisp. Four PNG files for the desktop's menu and
-// one XPM for the window, which the game compiles in.
+// every edge stays crisp. Four PNG files for the desktop's menu, one XPM
+// for the window and the same four sizes as the desktop's window icon
+// property wants them, both of which the game compiles in.
 //
 // Like the rest of the generator, the bytes come out the same on every run:
 // the PNGs carry uncompressed (stored) deflate blocks with our own checksums,
