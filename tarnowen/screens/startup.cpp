@@ -4,11 +4,14 @@
 
 #include <allegro.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "abeos/abeos.h"
 #include "agup/agup.h"
@@ -66,6 +69,22 @@ private:
    int kept_ = -1;
 };
 
+// The library unloads its sound modules at exit; what they keep for the
+// whole run would then look lost to a leak checker, so they stay loaded
+// until the process ends. Only what is loaded already is touched.
+int keep_if_sound_module(struct dl_phdr_info *info, size_t, void *)
+{
+   const char *name = info->dlpi_name;
+   if (name && (std::strstr(name, "/alleg-") || std::strstr(name, "libasound")))
+      dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+   return 0;
+}
+
+void keep_sound_modules_loaded(void)
+{
+   dl_iterate_phdr(keep_if_sound_module, nullptr);
+}
+
 }  // namespace
 
 int install_game_sound(void)
@@ -75,6 +94,7 @@ int install_game_sound(void)
       StderrHidden quiet;
       result = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
    }
+   keep_sound_modules_loaded();
    // With no device the library falls back to its silent driver and
    // succeeds.
    sound_unavailable = result == 0 && (!digi_driver || digi_driver->id == DIGI_NONE);

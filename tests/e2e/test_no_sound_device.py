@@ -5,7 +5,6 @@ setting is kept for a machine that has sound."""
 
 import os
 import sys
-import tempfile
 
 from tarnowen_e2e import GameRun, MENU_SOUND_BOX, centre, check, main
 
@@ -13,12 +12,10 @@ SOUND_PICTURE_AT = (264, 164)      # 16 by 16 pictures centred on 24 by 24 butto
 
 
 def no_sound_device():
-    """Points ALSA at an empty configuration, in which no device exists,
-    whatever the machine has; the game's runs inherit the environment."""
-    folder = tempfile.mkdtemp(prefix="tarnowen-nosound-")
-    empty = os.path.join(folder, "asound.conf")
-    open(empty, "w").close()
-    os.environ["ALSA_CONFIG_PATH"] = empty
+    """Points ALSA at a sound card that no machine has, so no device is
+    found whatever the machine has; the game's runs inherit the
+    environment."""
+    os.environ["ALSA_CARD"] = "tarnowen-no-such-card"
 
 
 def stderr_lines(run):
