@@ -1,5 +1,6 @@
-// The shared game state: the random-number function and the three small
-// operations used when a game is set up and when flags are counted.
+// The shared game state: the cell encoding and the board's neighbours, the
+// random-number function and the three small operations used when a game
+// is set up and when flags are counted.
 #include "tarnowen/rules/state.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,6 +170,62 @@ TEST(HasWon, ASeatWinsAtTwentySixFlaggedMines)
       const PLAYER seat = {PLAYER_HUMAN, c.mines, "Ann"};
       EXPECT_EQ(has_won(seat), c.won) << c.mines << " mines";
    }
+}
+
+// What each value of mine_field means: a mine, a cell with no mine around
+// (the bare block), or a number of mines around it. 0 and anything past a
+// mine are none of these.
+TEST(CellModel, EachValueIsAMineAnEmptyCellOrANumber)
+{
+   struct Case { int value; bool count, number; int around; } cases[] = {
+      {0, false, false, 0},
+      {CELL_EMPTY, true, false, 0},
+      {2, true, true, 1},
+      {9, true, true, 8},
+      {10, true, true, 9},
+      {CELL_MINE, false, false, 0},
+      {12, false, false, 0},
+   };
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.value);
+      EXPECT_EQ(holds_count(c.value), c.count);
+      EXPECT_EQ(shows_number(c.value), c.number);
+      if (c.count) {
+         EXPECT_EQ(mines_around(c.value), c.around);
+         EXPECT_EQ(count_value(c.around), c.value);
+      }
+   }
+}
+
+TEST(CellModel, OnTheBoardTakesRowThenColumn)
+{
+   struct Case { int row, column; bool on; } cases[] = {
+      {0, 0, true}, {15, 15, true}, {0, 15, true}, {15, 0, true},
+      {-1, 0, false}, {0, -1, false}, {16, 0, false}, {0, 16, false}, {3, 99, false},
+   };
+   for (const Case &c : cases)
+      EXPECT_EQ(is_on_board(c.row, c.column), c.on) << c.row << "," << c.column;
+}
+
+std::vector<std::pair<int, int>> neighbours_of(int row, int column)
+{
+   std::vector<std::pair<int, int>> seen;
+   for_each_neighbour(row, column, [&seen](int r, int c) { seen.push_back({r, c}); });
+   return seen;
+}
+
+// The computer takes a number's covered neighbours as candidates in this
+// order, so its draws depend on it; off the board a neighbour is skipped
+// and the others keep their order.
+TEST(CellModel, NeighboursComeInTheComputersOrder)
+{
+   using Cells = std::vector<std::pair<int, int>>;
+   EXPECT_EQ(neighbours_of(5, 7),
+             (Cells{{4, 6}, {5, 6}, {4, 7}, {6, 8}, {5, 8}, {6, 7}, {6, 6}, {4, 8}}));
+   EXPECT_EQ(neighbours_of(0, 0), (Cells{{1, 1}, {0, 1}, {1, 0}}));
+   EXPECT_EQ(neighbours_of(15, 15), (Cells{{14, 14}, {15, 14}, {14, 15}}));
+   EXPECT_EQ(neighbours_of(0, 15), (Cells{{0, 14}, {1, 15}, {1, 14}}));
+   EXPECT_EQ(neighbours_of(8, 0), (Cells{{7, 0}, {9, 1}, {8, 1}, {9, 0}, {7, 1}}));
 }
 
 }  // namespace

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool is_on_board(int row, int column)
-{
-   return row >= 0 && row < BOARD_SIZE && column >= 0 && column < BOARD_SIZE;
-}
-
 // One row-major pass: every cell draws from a range six wide starting at
 // row * column and turns into a mine when the draw hits the low end. The
 // pass always draws for every cell, so the sequence a board uses depends on
@@ -35,15 +30,10 @@ int place_mines_in_one_pass(int placed)
 int neighbouring_mines(int row, int column)
 {
    int mines = 0;
-   for (int dr = -1; dr <= 1; dr++) {
-      for (int dc = -1; dc <= 1; dc++) {
-         if (dr == 0 && dc == 0)
-            continue;
-         int r = row + dr, c = column + dc;
-         if (is_on_board(r, c) && mine_field[r][c] == CELL_MINE)
-            mines++;
-      }
-   }
+   for_each_neighbour(row, column, [&mines](int r, int c) {
+      if (mine_field[r][c] == CELL_MINE)
+         mines++;
+   });
    return mines;
 }
 
@@ -78,5 +68,5 @@ void organize_mine_field(void)
    for (int r = 0; r < BOARD_SIZE; r++)
       for (int c = 0; c < BOARD_SIZE; c++)
          if (mine_field[r][c] != CELL_MINE)
-            mine_field[r][c] = neighbouring_mines(r, c) + 1;
+            mine_field[r][c] = count_value(neighbouring_mines(r, c));
 }

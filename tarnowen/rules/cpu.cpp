@@ -12,17 +12,7 @@ struct CELL_XY {
    int y;  // row
 };
 
-// The order in which a numbered cell's neighbours become candidates.
-constexpr CELL_XY DIRECTIONS[8] = {
-   {-1, -1}, {-1, 0}, {0, -1}, {1, 1}, {1, 0}, {0, 1}, {-1, 1}, {1, -1},
-};
-
 constexpr long ONE_MILLISECOND = 1193;  // timer ticks at 1193181 a second
-
-bool is_on_board(int x, int y)
-{
-   return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE;
-}
 
 // The drawn delay scaled by the pace, compared without a division so that no
 // millisecond is lost to rounding: at pace 50 a delay of 999 runs out at 500.
@@ -33,30 +23,31 @@ bool delay_has_run_out()
           static_cast<long long>(cpu_play_time) * cpu_pace;
 }
 
-bool shows_number(int x, int y)
+// An open cell whose number says a mine is around it; an open cell with
+// none around has nothing to guess from.
+bool shows_open_number(int x, int y)
 {
-   return spoofed_mf[y][x] == COVER_OPEN && mine_field[y][x] >= 1 && mine_field[y][x] <= 10;
+   return spoofed_mf[y][x] == COVER_OPEN && shows_number(mine_field[y][x]);
 }
 
 }  // namespace
 
 int get_random_mf_cpu_play(int x, int y, int *out_x, int *out_y)
 {
-   int remaining = mine_field[y][x] - 1;
+   int remaining = mines_around(mine_field[y][x]);
    CELL_XY candidates[8];
    int count = 0;
 
-   for (const CELL_XY &d : DIRECTIONS) {
-      int nx = x + d.x, ny = y + d.y;
-      if (!is_on_board(nx, ny))
-         continue;
+   // The neighbours become candidates in the order for_each_neighbour
+   // visits them, which decides the cell the draw below picks.
+   for_each_neighbour(y, x, [&](int ny, int nx) {
       if (spoofed_mf[ny][nx] != COVER_HIDDEN) {
          if (mine_field[ny][nx] == CELL_MINE)
             remaining--;  // a flagged mine
       } else {
          candidates[count++] = {nx, ny};
       }
-   }
+   });
 
    // remaining is now the mines around this cell that are still covered.
    if (remaining <= 0 || count == 0)
@@ -83,7 +74,7 @@ int get_cpu_play(int *x, int *y)
 
    for (int row = 0; row < BOARD_SIZE; row++)
       for (int column = 0; column < BOARD_SIZE; column++)
-         if (shows_number(column, row) && get_random_mf_cpu_play(column, row, x, y))
+         if (shows_open_number(column, row) && get_random_mf_cpu_play(column, row, x, y))
             return 1;
 
    const CELL_XY &pick = covered[rand_ex(0, n - 1)];

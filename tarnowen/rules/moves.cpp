@@ -6,19 +6,11 @@
 
 namespace {
 
-constexpr int CELL_EMPTY = 1;  // mine_field value of a cell with no mine around
-
 // Any sound setting but 0 is on.
 void play_move_sample(MoveSound sound)
 {
    if (sound_status)
       play_move_sound(sound);
-}
-
-void flood_if(bool on_board, int row, int column)
-{
-   if (on_board)
-      unspoof_block(row, column);
 }
 
 }  // namespace
@@ -34,21 +26,9 @@ void unspoof_block(int row, int column)
       return;
 
    // The cell is opened before its neighbours are visited, so the depth of
-   // the recursion is bounded by the cells of the board.
-   bool has_left = column > 0;
-   bool has_right = column < BOARD_SIZE - 1;
-   if (row > 0) {
-      unspoof_block(row - 1, column);
-      flood_if(has_left, row - 1, column - 1);
-      flood_if(has_right, row - 1, column + 1);
-   }
-   if (row < BOARD_SIZE - 1) {
-      unspoof_block(row + 1, column);
-      flood_if(has_left, row + 1, column - 1);
-      flood_if(has_right, row + 1, column + 1);
-   }
-   flood_if(has_left, row, column - 1);
-   flood_if(has_right, row, column + 1);
+   // the recursion is bounded by the cells of the board. Which cells a flood
+   // opens does not depend on the order they are visited in.
+   for_each_neighbour(row, column, unspoof_block);
 }
 
 int unspoof(int row, int column)

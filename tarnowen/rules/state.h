@@ -8,7 +8,21 @@
 constexpr int BOARD_SIZE = 16;      // rows and columns of the board
 constexpr int MINE_COUNT = 51;      // mines on every board
 constexpr int WIN_MINES = 26;       // flagged mines that win a game
-constexpr int CELL_MINE = 11;       // mine_field value of a mine
+
+// A cell of mine_field: CELL_MINE, or 1 + the mines among its neighbours
+// (CELL_EMPTY when there are none).
+constexpr int CELL_EMPTY = 1;       // no mine around
+constexpr int CELL_MINE = 11;       // a mine
+
+// The value of a cell without a mine that has mines_around mines around it.
+constexpr int count_value(int mines_around) { return CELL_EMPTY + mines_around; }
+// The mines around a cell without a mine.
+constexpr int mines_around(int value) { return value - CELL_EMPTY; }
+// True for a cell without a mine: its value counts the mines around it.
+constexpr bool holds_count(int value) { return value >= CELL_EMPTY && value < CELL_MINE; }
+// True for a cell with a mine around it: open, it shows their number.
+constexpr bool shows_number(int value) { return holds_count(value) && value != CELL_EMPTY; }
+
 constexpr int COVER_HIDDEN = 0;     // spoofed_mf: still covered
 constexpr int COVER_OPEN = 1;       // spoofed_mf: uncovered, never a mine
 constexpr int COVER_FLAG_BASE = 2;  // spoofed_mf: 2 + p, flagged by player p
@@ -37,6 +51,29 @@ extern int cpu_play_time;        // the computer's pacing
 extern int cpu_pace;
 extern int mine_field[BOARD_SIZE][BOARD_SIZE];  // board generation
 extern int spoofed_mf[BOARD_SIZE][BOARD_SIZE];  // obfuscate_mine_field and unspoof
+
+// True when (row, column) is a cell of the board.
+constexpr bool is_on_board(int row, int column)
+{
+   return row >= 0 && row < BOARD_SIZE && column >= 0 && column < BOARD_SIZE;
+}
+
+// Calls visit(row, column) for each of the cell's neighbours on the board,
+// in the order the computer takes them as candidates: up left, left, up,
+// down right, right, down, down left, up right. Only the computer depends
+// on the order, which decides the cell its draw picks.
+template <typename Visit>
+void for_each_neighbour(int row, int column, Visit visit)
+{
+   static constexpr int steps[8][2] = {   // rows, columns
+      {-1, -1}, {0, -1}, {-1, 0}, {1, 1}, {0, 1}, {1, 0}, {1, -1}, {-1, 1},
+   };
+   for (const auto &step : steps) {
+      const int r = row + step[0], c = column + step[1];
+      if (is_on_board(r, c))
+         visit(r, c);
+   }
+}
 
 // lo + (rand() mod (hi - lo + 1)); 0 without drawing when hi < lo.
 int rand_ex(int lo, int hi);

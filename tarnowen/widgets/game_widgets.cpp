@@ -28,10 +28,6 @@ int cell_pitch_y(const DIALOG *d) { return d->h / BOARD_SIZE; }
 int cell_left(const DIALOG *d, int column) { return d->x + column * cell_pitch_x(d); }
 int cell_top(const DIALOG *d, int row) { return d->y + row * cell_pitch_y(d); }
 
-bool shows_block(int value) { return value >= 1 && value <= 10; }
-// A value of 1 means no mine around: such a cell shows the bare block.
-bool shows_number(int value) { return value >= 2 && value <= 10; }
-
 void draw_cell(const DIALOG *d, int row, int column)
 {
    const int px = cell_left(d, column);
@@ -46,7 +42,9 @@ void draw_cell(const DIALOG *d, int row, int column)
 
    // A flag goes straight over what the cell showed while covered, so its
    // transparent parts keep the water (or the cleared background) visible.
-   if (shows_block(value))
+   // A cell without a mine shows the block; with none around it shows only
+   // the bare block, without a number.
+   if (holds_count(value))
       draw_sprite(gui_get_screen(), block_tile(), px, py);
    else if (value == CELL_MINE)
       draw_sprite(gui_get_screen(), flags_bmps[cover - COVER_FLAG_BASE], px, py);
@@ -57,7 +55,7 @@ void draw_cell(const DIALOG *d, int row, int column)
    // exactly that wide, and a shown number is always a single digit.
    const int tx = px + water_tile()->w / 2 - text_length(default_font, " ") / 2;
    const int ty = py + water_tile()->h / 2 - text_height(default_font) / 2;
-   textprintf_ex(gui_get_screen(), default_font, tx, ty, NUMBER_COLOR, TRANSPARENT, "%d", value - 1);
+   textprintf_ex(gui_get_screen(), default_font, tx, ty, NUMBER_COLOR, TRANSPARENT, "%d", mines_around(value));
 }
 
 void draw_board(const DIALOG *d)
