@@ -25,15 +25,17 @@ int pace_in_range(int stored)
    return stored >= CPU_PACE_FASTEST && stored <= CPU_PACE_NORMAL ? stored : CPU_PACE_NORMAL;
 }
 
-constexpr SETTING name_row(const char *key, char *field, const char *fallback, int saved_as)
+// A row of text; the field's size comes with the field.
+template <std::size_t SIZE>
+constexpr SETTING name_row(const char *key, char (&field)[SIZE], const char *fallback, int saved_as)
 {
-   return {key, SettingKind::NAME, field, fallback, 0, nullptr, saved_as};
+   return {key, SettingKind::NAME, field, fallback, 0, nullptr, saved_as, SIZE};
 }
 
 constexpr SETTING int_row(const char *key, int *variable, int fallback, int (*clamp)(int),
                           int saved_as)
 {
-   return {key, SettingKind::INT, variable, nullptr, fallback, clamp, saved_as};
+   return {key, SettingKind::INT, variable, nullptr, fallback, clamp, saved_as, 0};
 }
 
 char *name_field(const SETTING &s) { return static_cast<char *>(s.variable); }
@@ -42,7 +44,9 @@ int &int_variable(const SETTING &s) { return *static_cast<int *>(s.variable); }
 void read_setting(const SETTING &s)
 {
    if (s.kind == SettingKind::NAME) {
-      copy_player_name(name_field(s), get_config_string(SECTION, s.key, s.name_default));
+      // ustrzcpy counts bytes and stops before a character that would not
+      // fit, so a multi-byte character is never split.
+      ustrzcpy(name_field(s), static_cast<int>(s.name_size), get_config_string(SECTION, s.key, s.name_default));
       return;
    }
    const int stored = get_config_int(SECTION, s.key, s.int_default);

@@ -9,7 +9,7 @@
 #include "tarnowen/settings/config_store.h"
 
 enum class SettingKind {
-   NAME,   // a seat's name: a char[PLAYER_NAME_SIZE] field
+   NAME,   // text in a char field, such as a seat's name (char[PLAYER_NAME_SIZE])
    INT,    // an int
 };
 
@@ -21,6 +21,7 @@ struct SETTING {
    int int_default;           // INT: the value when the key is absent
    int (*clamp)(int);         // INT: brings a stored value into range; null keeps it
    int saved_as;              // the place of the key in the writing order, from 1
+   std::size_t name_size;     // NAME: the field's size; longer text is cut to fit
 };
 
 // The rows in their reading order.
