@@ -10,6 +10,13 @@ SOUND_PICTURE_AT = (264, 164)      # 16 by 16 pictures centred on 24 by 24 butto
 WINDOWED_PICTURE_AT = (224, 164)
 
 
+def has_sound(run):
+    """False when the game found no sound device: then the sound button
+    shows sound off, takes no click, and the stored setting is kept."""
+    with open(run.stderr_path, errors="replace") as f:
+        return "no sound device" not in f.read()
+
+
 def choices_survive_a_restart(opts):
     with GameRun(opts) as run:
         run.start()
@@ -39,7 +46,8 @@ def choices_survive_a_restart(opts):
         run.key("Escape")
         check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
         saved = run.config().get("startup", {})
-        check(saved == {"windowed": "1", "sound": "0", "p1name": "CPU", "p2name": "Bob",
+        sound = "0" if has_sound(run) else "1"
+        check(saved == {"windowed": "1", "sound": sound, "p1name": "CPU", "p2name": "Bob",
                         "p1type": "1", "p2type": "0", "cpu_pace": "1",
                         "scale": "1"},
               f"first run saved {saved}")
@@ -102,8 +110,9 @@ def stored_values_come_back_in_range(opts):
         img = run.wait_screen("menu")
         check(run.reference().sprite_at(img, "fullscreen", *WINDOWED_PICTURE_AT),
               "a stored windowed of 7 did not open a window")
-        check(run.reference().sprite_at(img, "soundson", *SOUND_PICTURE_AT),
-              "a stored sound of 3 does not show sound on")
+        shows = "soundson" if has_sound(run) else "soundsoff"
+        check(run.reference().sprite_at(img, shows, *SOUND_PICTURE_AT),
+              f"a stored sound of 3 does not show {shows}")
         run.key("Escape")
         check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
         saved = run.config().get("startup", {})
