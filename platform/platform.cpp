@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,11 +54,19 @@ int system_open(const char *path, int flags, mode_t mode)
    return ::open(path, flags, mode);
 }
 
+long long monotonic_ms()
+{
+   timespec now;
+   clock_gettime(CLOCK_MONOTONIC, &now);
+   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 time_t (*board_clock)(time_t *) = time;
 int (*game_play_sample)(const SAMPLE *spl, int vol, int pan, int freq, int loop) = play_sample;
 int (*counter_install_int_ex)(void (*proc)(void), long speed) = install_int_ex;
+long long (*net_clock_ms)(void) = monotonic_ms;
 
 int (*game_alert)(const char *s1, const char *s2, const char *s3,
                   const char *b1, const char *b2, int c1, int c2) = alert;

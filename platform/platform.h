@@ -20,6 +20,11 @@ extern int (*game_play_sample)(const SAMPLE *spl, int vol, int pan, int freq, in
 // install_int_ex.
 extern int (*counter_install_int_ex)(void (*proc)(void), long speed);
 
+// The network game's clock, in milliseconds that only ever go forward: its
+// timeouts, heartbeats and the countdown of a lost link. Tests step it by
+// hand. Default: the system's monotonic clock.
+extern long long (*net_clock_ms)(void);
+
 // Every alert box, shown through display_alert (display.h), which fits it
 // to the enlarged picture, ends here; tests read the box and choose a
 // button. Default: alert.

@@ -77,6 +77,9 @@ enum class NetEventKind {
    AGAIN_WISH,  // the other chose Play Again ("NAME wants to play again")
    AWAY,        // the other's link was lost ("Waiting for NAME to come back")
    BACK,        // the other is back; the game goes on where it was
+   NOTICE,      // something to tell the player while the game goes on
+                // (host: "A copy of Tarnowen of a different version called
+                // and was turned away")
    ENDED,       // the network game is over; text is the reason ("NAME left
                 // the game", "the host's board did not match what it
                 // showed", "that copy of Tarnowen is a different version",

@@ -12,12 +12,12 @@ namespace {
 // row * column and turns into a mine when the draw hits the low end. The
 // pass always draws for every cell, so the sequence a board uses depends on
 // the number of passes only, never on where the mines fell.
-int place_mines_in_one_pass(int placed)
+int place_mines_in_one_pass(int placed, int (*draw)(int lo, int hi))
 {
    for (int r = 0; r < BOARD_SIZE; r++) {
       for (int c = 0; c < BOARD_SIZE; c++) {
          int low = r * c;
-         int v = rand_ex(low, low + 5);
+         int v = draw(low, low + 5);
          if (v == low && mine_field[r][c] != CELL_MINE && placed < MINE_COUNT) {
             mine_field[r][c] = CELL_MINE;
             placed++;
@@ -44,14 +44,18 @@ void set_rand_mine_field(void)
    // A fresh sequence for every board: two boards laid out within the same
    // second of calendar time are the same board.
    srand(static_cast<unsigned>(board_clock(nullptr)));
+   lay_mines(rand_ex);
+}
 
+void lay_mines(int (*draw)(int lo, int hi))
+{
    for (auto &row : mine_field)
       for (int &cell : row)
          cell = 0;
 
    int placed = 0;
    do
-      placed = place_mines_in_one_pass(placed);
+      placed = place_mines_in_one_pass(placed, draw);
    while (placed < MINE_COUNT);
 }
 

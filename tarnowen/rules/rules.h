@@ -8,6 +8,10 @@
 // Board generation: always called together, in this order, by new_board.
 void set_rand_mine_field(void);   // seeds with board_clock(NULL), places the 51 mines
 void organize_mine_field(void);   // every other cell: 1 + neighbouring mines
+// The laying itself, for set_rand_mine_field and for a board whose draws
+// come from elsewhere (a network host's): clears mine_field and places the
+// 51 mines by the pass scheme, each draw a value from lo to hi inclusive.
+void lay_mines(int (*draw)(int lo, int hi));
 
 // A new game's board: lays the mines, numbers the other cells, covers every
 // cell and sets both seats to 0 flagged mines. The turn is left alone.
