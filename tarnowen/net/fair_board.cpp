@@ -34,19 +34,13 @@ int secure_draw(int lo, int hi)
    return lo + static_cast<int>(randombytes_uniform(static_cast<uint32_t>(hi - lo + 1)));
 }
 
-bool is_on_board(int row, int column)
-{
-   return row >= 0 && row < BOARD_SIZE && column >= 0 && column < BOARD_SIZE;
-}
-
-int mines_around(const std::string &layout, int row, int column)
+int mines_in_layout_around(const std::string &layout, int row, int column)
 {
    int mines = 0;
-   for (int dr = -1; dr <= 1; dr++)
-      for (int dc = -1; dc <= 1; dc++)
-         if ((dr || dc) && is_on_board(row + dr, column + dc) &&
-             layout[(row + dr) * BOARD_SIZE + column + dc] == LAYOUT_MINE)
-            mines++;
+   for_each_neighbour(row, column, [&](int r, int c) {
+      if (layout[r * BOARD_SIZE + c] == LAYOUT_MINE)
+         mines++;
+   });
    return mines;
 }
 
@@ -74,7 +68,7 @@ std::string layout_text(const int field[BOARD_SIZE][BOARD_SIZE])
    std::string text;
    for (int r = 0; r < BOARD_SIZE; r++)
       for (int c = 0; c < BOARD_SIZE; c++)
-         text += field[r][c] == CELL_MINE ? LAYOUT_MINE : static_cast<char>('0' + field[r][c] - 1);
+         text += field[r][c] == CELL_MINE ? LAYOUT_MINE : static_cast<char>('0' + mines_around(field[r][c]));
    return text;
 }
 
@@ -87,7 +81,7 @@ std::string view_text(const int field[BOARD_SIZE][BOARD_SIZE], const int cover[B
          if (k == COVER_HIDDEN)
             text += SHOWN_COVERED;
          else if (k == COVER_OPEN)
-            text += static_cast<char>('0' + field[r][c] - 1);
+            text += static_cast<char>('0' + mines_around(field[r][c]));
          else
             text += shown_flag(k - COVER_FLAG_BASE);
       }
@@ -130,7 +124,7 @@ bool check_reveal(const std::string &commitment, const std::string &salt, const 
             mines++;
             continue;
          }
-         if (cell != '0' + mines_around(layout, r, c)) {
+         if (cell != '0' + mines_in_layout_around(layout, r, c)) {
             why = "the revealed board's numbers do not count its mines";
             return false;
          }

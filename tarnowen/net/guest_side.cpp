@@ -14,11 +14,6 @@ namespace {
 constexpr int HOST_SEAT = 0;
 constexpr int GUEST_SEAT = 1;
 
-bool is_on_board(int row, int column)
-{
-   return row >= 0 && row < BOARD_SIZE && column >= 0 && column < BOARD_SIZE;
-}
-
 bool same_bytes(const std::string &a, const std::string &b)
 {
    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -226,7 +221,7 @@ bool GuestSide::take_state(const Message &msg)
             view_.field[r][c] = CELL_MINE;
          } else if (shown != SHOWN_COVERED) {
             view_.cover[r][c] = COVER_OPEN;
-            view_.field[r][c] = shown - '0' + 1;
+            view_.field[r][c] = count_value(shown - '0');
          }
       }
    }
@@ -298,18 +293,16 @@ bool GuestSide::take_moved(const Message &msg)
             return false;
          }
          bool touches_empty = false;
-         for (int dr = -1; dr <= 1; dr++) {
-            for (int dc = -1; dc <= 1; dc++) {
-               int r = cell.row + dr, c = cell.column + dc;
-               if ((dr == 0 && dc == 0) || !is_on_board(r, c))
-                  continue;
-               if (listed_empty(r, c))
-                  touches_empty = true;
-               if (cell.shown == '0' && !listed[r][c] && view_.cover[r][c] != COVER_OPEN) {
-                  fault("the host's flood did not add up");
-                  return false;
-               }
-            }
+         bool left_covered = false;  // an empty cell with a neighbour still covered
+         for_each_neighbour(cell.row, cell.column, [&](int r, int c) {
+            if (listed_empty(r, c))
+               touches_empty = true;
+            if (cell.shown == '0' && !listed[r][c] && view_.cover[r][c] != COVER_OPEN)
+               left_covered = true;
+         });
+         if (left_covered) {
+            fault("the host's flood did not add up");
+            return false;
          }
          bool is_pressed = cell.row == msg.row && cell.column == msg.column;
          if (!is_pressed && !touches_empty) {
@@ -326,7 +319,7 @@ bool GuestSide::take_moved(const Message &msg)
          view_.mines[seat]++;
       } else {
          view_.cover[cell.row][cell.column] = COVER_OPEN;
-         view_.field[cell.row][cell.column] = cell.shown - '0' + 1;
+         view_.field[cell.row][cell.column] = count_value(cell.shown - '0');
       }
    }
    // The rule of the game: a flag keeps the turn, anything else passes it.
