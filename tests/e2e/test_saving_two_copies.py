@@ -15,8 +15,8 @@ import time
 
 from tarnowen_e2e import MENU_SOUND_BOX, centre, check, main, wait_for
 from tarnowen_e2e.robust import RobustRun, check_all, run_parallel
-from tarnowen_e2e.saving import (BOTH_COMPUTERS, check_tallies_kept, play_computer_games,
-                                 scores, startup, tally_file)
+from tarnowen_e2e.saving import (BOTH_COMPUTERS, check_tallies_kept, give_a_sound_device,
+                                 play_computer_games, scores, startup, tally_file)
 
 GAMES = 3
 OLD = tally_file({**BOTH_COMPUTERS, "windowed": "1", "sound": "1"})
@@ -28,6 +28,7 @@ def one_copy(opts, folder, copy, quit_place, turn):
     with RobustRun(opts) as run:
         run.dir = folder
         run.program = os.path.join(folder, "tarnowen")
+        give_a_sound_device(run.home)
         run.start()
         run.wait_screen("menu")
         if copy == 1:

@@ -5,20 +5,15 @@ import sys
 
 from tarnowen_e2e import (GameRun, LOGIN_BACK, LOGIN_PLAY, MENU_SOUND_BOX, MENU_START,
                           centre, check, list_entry, main)
+from tarnowen_e2e.saving import give_a_sound_device
 
 SOUND_PICTURE_AT = (264, 164)      # 16 by 16 pictures centred on 24 by 24 buttons
 WINDOWED_PICTURE_AT = (224, 164)
 
 
-def has_sound(run):
-    """False when the game found no sound device: then the sound button
-    shows sound off, takes no click, and the stored setting is kept."""
-    with open(run.stderr_path, errors="replace") as f:
-        return "no sound device" not in f.read()
-
-
 def choices_survive_a_restart(opts):
     with GameRun(opts) as run:
+        give_a_sound_device(run.home)
         run.start()
         run.wait_screen("menu")
         run.click(*MENU_START)
@@ -46,8 +41,7 @@ def choices_survive_a_restart(opts):
         run.key("Escape")
         check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
         saved = run.config().get("startup", {})
-        sound = "0" if has_sound(run) else "1"
-        check(saved == {"windowed": "1", "sound": sound, "p1name": "CPU", "p2name": "Bob",
+        check(saved == {"windowed": "1", "sound": "0", "p1name": "CPU", "p2name": "Bob",
                         "p1type": "1", "p2type": "0", "cpu_pace": "1",
                         "scale": "1"},
               f"first run saved {saved}")
@@ -55,6 +49,7 @@ def choices_survive_a_restart(opts):
             config = f.read()
 
     with GameRun(opts, config=config) as run:
+        give_a_sound_device(run.home)
         run.start()
         img = run.wait_screen("menu")
         ref = run.reference()
@@ -83,6 +78,7 @@ def choices_survive_a_restart(opts):
 def name_box_takes_39_characters(opts):
     typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHI"     # 45 characters
     with GameRun(opts) as run:
+        give_a_sound_device(run.home)
         run.start()
         run.wait_screen("menu")
         run.click(*MENU_START)
@@ -106,13 +102,13 @@ def stored_values_come_back_in_range(opts):
               "p2type = -2\n"
               "cpu_pace = 1000\n")
     with GameRun(opts, config=config) as run:
+        give_a_sound_device(run.home)
         run.start()
         img = run.wait_screen("menu")
         check(run.reference().sprite_at(img, "fullscreen", *WINDOWED_PICTURE_AT),
               "a stored windowed of 7 did not open a window")
-        shows = "soundson" if has_sound(run) else "soundsoff"
-        check(run.reference().sprite_at(img, shows, *SOUND_PICTURE_AT),
-              f"a stored sound of 3 does not show {shows}")
+        check(run.reference().sprite_at(img, "soundson", *SOUND_PICTURE_AT),
+              "a stored sound of 3 does not show sound on")
         run.key("Escape")
         check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
         saved = run.config().get("startup", {})

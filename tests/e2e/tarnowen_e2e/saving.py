@@ -1,6 +1,7 @@
 """What the tests of saving share: the settings file of 2,000 tallies they
 start from, its states as bytes, computer games played quickly to their
-announcement, many runs of the game up at once, and how a process ended.
+announcement, many runs of the game up at once, how a process ended, and a
+sound device for runs whose tests click the sound button or read it.
 
 Python standard library only.
 """
@@ -30,6 +31,15 @@ def tally_file(startup, tallies=TALLY_COUNT):
     lines = [f"Player{i:04d}{'points' if i % 2 else 'loses'} = {i * 7 % 1000}"
              for i in range(tallies)]
     return (head + "\n[scores]\n" + "\n".join(lines) + "\n").encode()
+
+
+def give_a_sound_device(home):
+    """Gives the runs with this HOME ALSA's null device as their default, a
+    sound device on any machine, sound card or not: without one the game
+    greys the sound button and keeps the stored setting, so a click or the
+    button's picture would tell nothing about the setting."""
+    with open(os.path.join(home, ".asoundrc"), "w") as f:
+        f.write("pcm.!default {\n  type null\n}\n")
 
 
 def scores(data):
