@@ -58,7 +58,8 @@ void Channel::poll(long long now)
       close_as(CloseCause::LOST, "the other side did not say hello as a copy of Tarnowen");
       return;
    }
-   if (now - last_received_ >= NET_SILENCE_MS) {
+   // Before the hello its own deadline counts; after it, silence.
+   if (hello_received_ && now - last_received_ >= NET_SILENCE_MS) {
       close_as(CloseCause::LOST, "the other copy went silent");
       return;
    }
