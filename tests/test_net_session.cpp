@@ -521,7 +521,7 @@ TEST_F(HostAgainstScript, EveryMoveOfTheGuestIsCheckedBeforeItIsMade)
             for (int i = 0; i < CELLS && found < 0; i++) {
                int cover = spoofed_mf[i / BOARD_SIZE][i % BOARD_SIZE];
                bool wanted = std::string(mark) == "@open" ? cover == COVER_OPEN : cover == COVER_HIDDEN;
-               if (wanted && (i / BOARD_SIZE + i % BOARD_SIZE) % 2 == 0 && skip-- == 0)
+               if (wanted && skip-- == 0)
                   found = i;
             }
             ASSERT_GE(found, 0);
