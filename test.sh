@@ -39,7 +39,11 @@ status=0
 (cd "$TOP/build" && ctest --output-on-failure -j"$JOBS" "$@") || status=1
 
 build_tree "$TOP/build-asan" -DTARNOWEN_SANITIZE=ON
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+# intercept_tls_get_addr=0: with a sound device the sound library loads and
+# drops plugins that hold thread-local data, and the leak checker's record
+# of that data goes stale; reading it at exit crashed the checker in about
+# one run in ten ("Tracer caught signal 11"), which fails the run.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$TOP/tests/lsan.supp"
 (cd "$TOP/build-asan" && ctest --output-on-failure -j"$JOBS" "$@") || status=1
