@@ -1,10 +1,10 @@
 """A settings file beside the game that cannot be written is still the one
 the game uses: a copy of the game whose allegro.cfg (holding "Alice" with 7
-wins) is read-only, and one whose whole folder takes no new files. The
-set-up screen and the panel show Alice and her tallies; Quit says the
-settings cannot be saved, with the file's name and the system's reason,
-and ends with status 1; the file stays byte for byte, and no per-user file
-is made in its place.
+wins) is read-only, and one on read-only media, where the file and its
+whole folder take no writes. The set-up screen and the panel show Alice and
+her tallies; Quit says the settings cannot be saved, with the file's name
+and the system's reason, and ends with status 1; the file stays byte for
+byte, and no per-user file is made in its place.
 
 Each way of sealing is tried in turn until one holds for this user: the
 file's or folder's mode (enough unless root), the immutable attribute
@@ -105,10 +105,12 @@ def shows_alice(run):
 def kept_and_told(opts, what):
     with RobustRun(opts, config_bytes=ALICE_FILE, default_startup=False) as run:
         settings = run.config_path
-        seal = Seal(settings if what == "file" else run.dir)
+        # A folder that takes nothing, as a copy on read-only media: the file
+        # in it cannot be written either.
+        seals = [Seal(settings)] + ([Seal(run.dir)] if what == "folder" else [])
         try:
             try:
-                way = seal.seal()
+                way = " and ".join(seal.seal() for seal in seals)
             except Skipped as e:
                 return f"skipped: {e}"
             run.start()
@@ -131,7 +133,8 @@ def kept_and_told(opts, what):
             check("allegro.cfg" in run.stderr_text(), "stderr does not name the file")
             return f"sealed by its {way}"
         finally:
-            seal.close()
+            for seal in reversed(seals):
+                seal.close()
 
 
 def readonly_file_and_folder(opts):
