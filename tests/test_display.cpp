@@ -8,11 +8,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
 #include "support/allegro_env.h"
 #include "tarnowen/display/display.h"
+#include "tarnowen/display/presses.h"
 #include "tarnowen/settings/settings.h"
 
 namespace {
@@ -500,3 +502,85 @@ TEST_F(DisplayModes, AnAlertGoesThroughTheSeamAndStandsOnThePicture)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- short presses
+
+// The library's input thread reports each press; the dialogs look at the
+// button between their passes. `events` happen between two looks, then the
+// looks read with the library's button state `now`.
+struct PressCase {
+   const char *name;
+   std::vector<int> events;     // MOUSE_FLAG_* of each event reported
+   int now;                     // the button as the library reads it
+   std::vector<int> looks;      // what the game's next looks give
+};
+
+TEST_F(DisplayModes, APressShorterThanALookIsHeldForTheDialogsTwoLooks)
+{
+   show_picture_at(1, 0, 0);   // the game's thread watches the presses
+   const PressCase cases[] = {
+      {"press and release between two looks", {MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_LEFT_UP}, 0,
+       {1, 1, 0, 0}},
+      {"a press still held reads as held", {MOUSE_FLAG_LEFT_DOWN}, 1, {1, 1, 1, 1}},
+      {"the right button", {MOUSE_FLAG_RIGHT_DOWN, MOUSE_FLAG_RIGHT_UP}, 0, {2, 2, 0}},
+      {"two buttons at once", {MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_MIDDLE_DOWN}, 0, {5, 5, 0}},
+      {"a double press between two looks counts once", {MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_LEFT_UP,
+       MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_LEFT_UP}, 0, {1, 1, 0}},
+      {"moving holds nothing", {MOUSE_FLAG_MOVE}, 0, {0, 0}},
+      {"nothing happened", {}, 0, {0}},
+   };
+   for (const PressCase &c : cases) {
+      SCOPED_TRACE(c.name);
+      mouse_b = 0;   // what an earlier case left held is let go
+      for (int k = 0; k < PRESS_HELD_READS; k++)
+         gui_mouse_b();
+      for (int flags : c.events)
+         note_mouse_event(flags);
+      mouse_b = c.now;
+      std::vector<int> looks;
+      for (std::size_t k = 0; k < c.looks.size(); k++)
+         looks.push_back(gui_mouse_b());
+      EXPECT_EQ(looks, c.looks);
+   }
+   mouse_b = 0;
+}
+
+TEST_F(DisplayModes, ALookFromAnotherThreadLeavesThePressToTheGame)
+{
+   show_picture_at(1, 0, 0);
+   mouse_b = 0;
+   note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
+   note_mouse_event(MOUSE_FLAG_LEFT_UP);
+   // The library's double-click timer reads the button on its own thread.
+   int timer_saw = -1;
+   std::thread timer([&] { timer_saw = gui_mouse_b(); });
+   timer.join();
+   EXPECT_EQ(timer_saw, 0) << "the timer reads the button as it is";
+   EXPECT_EQ(gui_mouse_b(), 1) << "the press is still there for the game's dialog";
+   EXPECT_EQ(gui_mouse_b(), 1);
+   EXPECT_EQ(gui_mouse_b(), 0);
+}
+
+// The library's button takes a click only when it still sees the button
+// held once its own loop starts: a press already released by then was a
+// click that did nothing.
+TEST_F(DisplayModes, TheLibrarysButtonTakesAPressReleasedBeforeItLooks)
+{
+   for (int n : {1, 2}) {
+      SCOPED_TRACE(n);
+      ASSERT_EQ(show_picture_at(n, 0, 0), 0);
+      char label[] = "Ok";
+      DIALOG ok{d_button_proc, 100, 100, 40, 16, 255, 0, 0, D_EXIT, 0, 0, label, nullptr, nullptr};
+      mouse_x = (100 + 20) * n;
+      mouse_y = (100 + 8) * n;
+      mouse_b = 0;
+      note_mouse_event(MOUSE_FLAG_LEFT_DOWN);
+      note_mouse_event(MOUSE_FLAG_LEFT_UP);
+      // The dialog's look finds the button down and sends the click...
+      ASSERT_EQ(gui_mouse_b(), 1);
+      // ...and the button's own loop sees it down too, then let go over it.
+      EXPECT_EQ(d_button_proc(MSG_CLICK, &ok, 0), D_CLOSE);
+      EXPECT_EQ(gui_mouse_b(), 0);
+   }
+   show_picture_at(1, 0, 0);
+}

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "tarnowen/display/presses.h"
 
 int windowed = 1;
 int windowed_setting = WINDOWED_NOT_STORED;
@@ -33,7 +34,8 @@ int left = 0;             // where the enlarged picture's top left corner
 int top = 0;              // stands on the screen
 bool whole_due = false;   // the screen does not show the canvas at all yet
 
-// The library's pointer readers, put back at factor 1.
+// The library's pointer readers: its x and y are put back at factor 1, its
+// button is always read through the game's (game_mouse_b).
 int (*library_mouse_x)(void) = nullptr;
 int (*library_mouse_y)(void) = nullptr;
 int (*library_mouse_b)(void) = nullptr;
@@ -55,10 +57,16 @@ int canvas_mouse_y(void) { return floor_div(mouse_y - top, factor); }
 // The library's own loops (a held button tracks the mouse until release,
 // the alert runs its own dialog) read the button on every pass and never
 // return to the game's loop; presenting here keeps what they draw shown.
-int canvas_mouse_b(void)
+// Only the game's thread presents: the library's double-click timer reads
+// the button too. A press too short for the library's looks is held for
+// them (presses.h).
+int game_mouse_b(void)
 {
+   const int now = library_mouse_b();
+   if (!on_game_thread())
+      return now;
    present();
-   return mouse_b;
+   return buttons_with_presses(now);
 }
 
 template <int N>
@@ -101,27 +109,35 @@ void destroy_picture_bitmaps(void)
    }
 }
 
+void keep_library_pointer(void)
+{
+   if (library_mouse_x)
+      return;
+   library_mouse_x = gui_mouse_x;
+   library_mouse_y = gui_mouse_y;
+   library_mouse_b = gui_mouse_b;
+}
+
 void install_hooks(void)
 {
-   if (!library_mouse_x) {
-      library_mouse_x = gui_mouse_x;
-      library_mouse_y = gui_mouse_y;
-      library_mouse_b = gui_mouse_b;
-   }
+   keep_library_pointer();
+   watch_presses();
    gui_mouse_x = canvas_mouse_x;
    gui_mouse_y = canvas_mouse_y;
-   gui_mouse_b = canvas_mouse_b;
+   gui_mouse_b = game_mouse_b;
    gui_set_screen(canvas);
 }
 
+// At factor 1 the pointer is the library's own, its button read through
+// the game's so that no short press is lost.
 void remove_hooks(void)
 {
    gui_set_screen(nullptr);
-   if (library_mouse_x) {
-      gui_mouse_x = library_mouse_x;
-      gui_mouse_y = library_mouse_y;
-      gui_mouse_b = library_mouse_b;
-   }
+   keep_library_pointer();
+   watch_presses();
+   gui_mouse_x = library_mouse_x;
+   gui_mouse_y = library_mouse_y;
+   gui_mouse_b = game_mouse_b;
 }
 
 // The library centres its alert on the screen; on the canvas it stands
