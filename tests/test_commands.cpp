@@ -63,7 +63,14 @@ int record_alert(const char *s1, const char *s2, const char *s3, const char *b1,
 std::vector<std::pair<std::string, int>> theme_calls;
 int theme_fg = 1, theme_bg = 2;
 void theme_nothing(void) {}
-int fake_button(int msg, DIALOG *d, int c) { theme_calls.push_back({"button", msg}); return D_O_K; }
+std::vector<int> theme_flags_drawn;   // the flags each drawing of the themed button saw
+int fake_button(int msg, DIALOG *d, int c)
+{
+   theme_calls.push_back({"button", msg});
+   if (msg == MSG_DRAW)
+      theme_flags_drawn.push_back(d->flags);
+   return D_O_K;
+}
 int fake_push(int msg, DIALOG *d, int c) { theme_calls.push_back({"push", msg}); return D_REDRAWME; }
 THEME make_fake_theme()
 {
@@ -305,31 +312,30 @@ TEST_F(PictureButtonTest, TogglesFollowTheirValuesPicture)
    }
 }
 
-TEST_F(PictureButtonTest, WithoutASoundDeviceTheSoundButtonShowsOffGreyedAndKeepsTheSetting)
+TEST_F(PictureButtonTest, WithoutASoundDeviceTheSoundButtonIsDrawnGreyed)
 {
    Bitmap off_pic = solid(4, 4, 3), on_pic = solid(4, 4, 4);
    sound_button[0] = off_pic.get();
    sound_button[1] = on_pic.get();
-   sound_unavailable = 1;
    sound_status = 1;
-   DIALOG menu[] = {
-      {d_sound_button_proc, 220, 160, 24, 24, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
-      {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+   struct Case { const char *name; int unavailable; bool greyed; } cases[] = {
+      {"a sound device", 0, false},
+      {"no sound device", 1, true},
    };
-   DIALOG &d = menu[0];
-   EXPECT_EQ(d_sound_button_proc(MSG_START, &d, 0), D_REDRAWME);
-   EXPECT_EQ(d.dp2, off_pic.get()) << "a silent game shows sound off";
-   EXPECT_TRUE(d.flags & D_DISABLED) << "and the button greyed";
-   d_sound_button_proc(MSG_IDLE, &d, 0);
-   EXPECT_EQ(d.dp2, off_pic.get());
-   // Greyed, the button is no object the dialog gives the mouse or a key.
-   EXPECT_EQ(sound_status, 1) << "the stored setting is kept";
-
+   for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      sound_unavailable = c.unavailable;
+      DIALOG d{d_sound_button_proc, 220, 160, 24, 24, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+      d_sound_button_proc(MSG_START, &d, 0);
+      EXPECT_EQ(d.dp2, on_pic.get()) << "the picture follows the setting";
+      theme_flags_drawn.clear();
+      EXPECT_EQ(d_sound_button_proc(MSG_DRAW, &d, 0), D_O_K);
+      ASSERT_EQ(theme_flags_drawn.size(), 1u);
+      EXPECT_EQ((theme_flags_drawn[0] & D_DISABLED) != 0, c.greyed);
+      EXPECT_EQ(d.flags & D_DISABLED, 0) << "the button still takes clicks";
+      EXPECT_EQ(sound_status, 1) << "the stored setting is kept";
+   }
    sound_unavailable = 0;
-   d.flags = 0;
-   EXPECT_EQ(d_sound_button_proc(MSG_IDLE, &d, 0), D_REDRAWME);
-   EXPECT_EQ(d.dp2, on_pic.get()) << "with sound, the button shows the setting again";
-   EXPECT_FALSE(d.flags & D_DISABLED);
 }
 
 TEST(Toggles, SoundFlipsAndTheDisplayButtonOnlyCloses)

@@ -142,14 +142,16 @@ int d_windowed_button_proc(int msg, DIALOG *d, int c)
 
 int d_sound_button_proc(int msg, DIALOG *d, int c)
 {
-   // Without a sound device the button shows sound off and greyed, and
-   // takes no click: the stored setting stays for a machine with sound.
-   if (sound_unavailable) {
-      d->flags |= D_DISABLED;
-      return follow_picture(msg, d, c, sound_button[0]);
-   }
-   // Shows the current state.
-   return follow_picture(msg, d, c, sound_button[sound_status]);
+   // Shows the current state. Without a sound device the button is drawn
+   // greyed, as the game is silent whatever it shows; a click still sets
+   // the choice that is kept for a machine with sound.
+   if (msg != MSG_DRAW || !sound_unavailable)
+      return follow_picture(msg, d, c, sound_button[sound_status]);
+   const int flags = d->flags;
+   d->flags |= D_DISABLED;
+   const int result = follow_picture(msg, d, c, sound_button[sound_status]);
+   d->flags = flags;
+   return result;
 }
 
 int windowed_change(void)

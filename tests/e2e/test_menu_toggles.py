@@ -2,7 +2,6 @@
 picture and the setting; the display-mode button switches the mode, shows the
 picture of the other mode, and switches back."""
 
-import os
 import sys
 
 from tarnowen_e2e import (GameRun, MENU_SOUND_BOX, MENU_START, MENU_WINDOWED_BOX,
@@ -12,17 +11,8 @@ SOUND_PICTURE_AT = (264, 164)      # 16 by 16 pictures centred on 24 by 24 butto
 WINDOWED_PICTURE_AT = (224, 164)
 
 
-def give_a_sound_device(run):
-    """Gives the run ALSA's null device as its default, a sound device on
-    any machine, sound card or not: without one the game greys the sound
-    button instead of toggling it."""
-    with open(os.path.join(run.home, ".asoundrc"), "w") as f:
-        f.write("pcm.!default {\n  type null\n}\n")
-
-
 def sound_button(opts):
     with GameRun(opts) as run:
-        give_a_sound_device(run)
         run.start()
         before = run.wait_screen("menu")
         ref = run.reference()

@@ -1,12 +1,12 @@
 """A machine without a sound device: the sound library's complaints stay
 off standard error, where one line says that the game plays without sound;
-the sound button shows sound off, greyed, takes no click, and the stored
-setting is kept for a machine that has sound."""
+the sound button is drawn greyed, and the stored setting is kept for a
+machine that has sound."""
 
 import os
 import sys
 
-from tarnowen_e2e import GameRun, MENU_SOUND_BOX, centre, check, main
+from tarnowen_e2e import GameRun, MENU_SOUND_BOX, MENU_WINDOWED_BOX, check, main
 
 SOUND_PICTURE_AT = (264, 164)      # 16 by 16 pictures centred on 24 by 24 buttons
 
@@ -23,25 +23,28 @@ def stderr_lines(run):
         return [line for line in f.read().splitlines() if line.strip()]
 
 
+def face(img, box):
+    """The button's face around its picture: its top three rows."""
+    x, y, w, _ = box
+    return [img.pixels[y + j][x + i] for j in range(1, 4) for i in range(1, w - 1)]
+
+
 def silent_start(opts):
     no_sound_device()
-    for stored in ("1", "0"):
+    for stored, picture in (("1", "soundson"), ("0", "soundsoff")):
         with GameRun(opts, startup={"sound": stored}) as run:
             run.start()
-            before = run.wait_screen("menu")
+            img = run.wait_screen("menu")
             ref = run.reference()
             lines = stderr_lines(run)
             check(len(lines) == 1 and "no sound device" in lines[0],
                   f"standard error holds {len(lines)} lines, not one saying there is no "
                   f"sound device: {lines!r}")
-            check(ref.sprite_at(before, "soundsoff", *SOUND_PICTURE_AT),
-                  f"with sound stored as {stored} the button does not show sound off")
-            check(not ref.sprite_at(before, "soundson", *SOUND_PICTURE_AT),
-                  "the button shows sound on")
-            run.click(*centre(MENU_SOUND_BOX))
-            after = run.settle()
-            diff = after.differing(before)
-            check(diff == 0, f"a click on the greyed sound button changed {diff} pixels")
+            check(ref.sprite_at(img, picture, *SOUND_PICTURE_AT),
+                  f"with sound stored as {stored} the button does not show {picture}")
+            # The display-mode button beside it is the same button, not greyed.
+            check(face(img, MENU_SOUND_BOX) != face(img, MENU_WINDOWED_BOX),
+                  "the sound button is drawn like the display-mode button, not greyed")
             run.key("Escape")
             check(run.wait_exit() == 0, "Esc on the menu did not end with status 0")
             saved = run.config().get("startup", {}).get("sound")
@@ -50,6 +53,6 @@ def silent_start(opts):
 
 if __name__ == "__main__":
     sys.exit(main([
-        ("no sound device: one line on stderr, the button off and greyed, the setting kept",
+        ("no sound device: one line on stderr, the sound button greyed, the setting kept",
          silent_start),
     ]))
