@@ -19,7 +19,7 @@
 namespace net {
 
 constexpr int HEARTBEAT_MS = 2000;
-constexpr int MAX_LINES_PER_SECOND = 40;
+constexpr int MAX_LINES_PER_SECOND = 200;
 
 // Why a channel closed.
 enum class CloseCause {
