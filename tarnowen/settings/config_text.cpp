@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -66,6 +67,7 @@ std::string value_after_name(const char *p)
 ConfigText::ConfigText(const std::string &bytes)
 {
    const std::string padded = bytes + std::string(LONGEST_CHARACTER, '\0');
+   lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
    for (std::size_t pos = 0; pos < bytes.size();) {
       lines_.push_back(read_line(padded, pos));
       pos += lines_.back().bytes.size();
@@ -83,11 +85,22 @@ ConfigText::Line ConfigText::read_line(const std::string &padded, std::size_t st
 {
    const char *data = padded.c_str();
    const std::size_t length = padded.size() - LONGEST_CHARACTER;
+   // In the encodings where a byte below 128 is that character (UTF-8 and
+   // the 8-bit ones), such a byte is taken as it is, without decoding.
+   const int format = get_uformat();
+   const bool ascii_is_itself = format == U_UTF8 || format == U_ASCII || format == U_ASCII_CP;
    std::size_t pos = start;
    std::string text;
    bool ended_at_nul = false;
    bool ends_in_break = false;
    while (pos < length) {
+      const unsigned char byte = static_cast<unsigned char>(data[pos]);
+      if (ascii_is_itself && byte > 0 && byte < 0x80 && !is_break(byte)) {
+         if (!ended_at_nul)
+            text.push_back(static_cast<char>(byte));
+         pos++;
+         continue;
+      }
       const int c = ugetc(data + pos);
       if (is_break(c)) {
          ends_in_break = true;
