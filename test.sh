@@ -10,7 +10,8 @@ source "$(dirname "$0")/scripts/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev \
    xvfb xauth xdotool x11-utils x11-apps libxtst6 e2fsprogs python3 \
-   dpkg-dev file lintian desktop-file-utils clang libclang-rt-14-dev
+   dpkg-dev file lintian desktop-file-utils clang libclang-rt-14-dev \
+   mosquitto mosquitto-clients
 
 build_tree "$TOP/build"
 

@@ -19,7 +19,7 @@ ensure_packages() {
    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libsodium-dev)
+BUILD_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libsodium-dev libmosquitto-dev)
 
 # build_tree <dir> [cmake options...]: configures once, then builds what changed.
 build_tree() {
