@@ -74,7 +74,7 @@ class ImmutableFile:
             rc2, out2 = sh("mount", "-o", "remount,bind,ro", settings)
         if rc2 != 0:
             raise Skipped(f"chattr +i was refused ({out}), and so was a read-only bind mount ({out2})")
-        self.reason = errno.EBUSY      # a rename onto a mount point
+        self.reason = errno.EROFS      # the file, opened for writing, is on a read-only mount
 
     def close(self):
         for args in self.undo:
