@@ -340,6 +340,33 @@ TEST_F(NetPair, OnlyTheRightTokenTakesTheSeat)
    EXPECT_EQ(host->phase(), NetPhase::PLAYING);
 }
 
+TEST_F(NetPair, AStaleTokenJoinsAWaitingHostAsANewGuest)
+{
+   // A copy started again keeps the token of a game whose host has since
+   // started again too: that host simply seats it.
+   join(random_bytes(TOKEN_BYTES));
+   ASSERT_EQ(host->phase(), NetPhase::PLAYING);
+   ASSERT_EQ(guest->phase(), NetPhase::PLAYING);
+   EXPECT_EQ(guest->token(), host->token());
+   EXPECT_EQ(guest_view(*guest), std::string(CELLS, SHOWN_COVERED));
+}
+
+TEST_F(NetPair, AGuestAwayFromAHostThatForgotItEndsItsGame)
+{
+   join();
+   one_move();
+   wires.back()->cut = true;
+   pass();
+   ASSERT_EQ(guest->phase(), NetPhase::AWAY);
+   // The host's copy was started again and waits for anyone.
+   auto listener = std::make_unique<FakeListener>();
+   listener_ = listener.get();
+   host = std::make_unique<HostSide>(std::move(listener), "Ann", now);
+   passes(30, 100);
+   EXPECT_EQ(guest->phase(), NetPhase::ENDED);
+   EXPECT_EQ(guest->end_reason(), "Ann no longer keeps a seat for this copy");
+}
+
 TEST_F(NetPair, TheRedrawsAndSoundsOfAMoveReachTheGuest)
 {
    join();

@@ -103,8 +103,14 @@ bool GuestSide::host_message(const Message &msg)
          return false;
       }
       if (asked_back_ && !same_bytes(msg.token, token_)) {
-         fault("the host did not give this copy its seat back");
-         return false;
+         // A seat of its own again would be another game: one that was
+         // going on here is lost. A copy started again with a token the
+         // host no longer knows simply joins anew.
+         if (ever_welcomed_) {
+            fault(other() + " no longer keeps a seat for this copy");
+            return false;
+         }
+         asked_back_ = false;
       }
       token_ = msg.token;
       welcomed_ = true;
@@ -366,8 +372,8 @@ void GuestSide::link_gone()
          end(other() + " left the game");
          break;
       case ByeReason::BUSY:
-         end(ever_welcomed_ ? other() + " no longer keeps a seat for this copy"
-                            : "that game already has two players");
+         end(ever_welcomed_ || asked_back_ ? other() + " no longer keeps a seat for this copy"
+                                           : "that game already has two players");
          break;
       case ByeReason::VERSION:
          end("that copy of Tarnowen is a different version");

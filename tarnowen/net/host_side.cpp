@@ -90,7 +90,10 @@ void HostSide::caller_said_hello(std::unique_ptr<Channel> caller, const Message 
       caller->fault("the caller is not a guest");
       return;
    }
-   if (phase_ == NetPhase::WAITING && hello.token.empty()) {
+   // Waiting, the seat is free: any guest takes it, also one that kept a
+   // token of an earlier game (of a host since started again), which
+   // counts for nothing here.
+   if (phase_ == NetPhase::WAITING) {
       guest_ = std::move(caller);
       other_name_ = hello.name;
       token_ = random_bytes(TOKEN_BYTES);

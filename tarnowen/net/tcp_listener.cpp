@@ -42,6 +42,8 @@ std::vector<std::string> reachable_addresses()
    return found;
 }
 
+std::string description(int port);
+
 class TcpListener : public Listener {
 public:
    explicit TcpListener(int port);
@@ -49,7 +51,7 @@ public:
 
    std::unique_ptr<Link> accept() override;
    std::string why_failed() const override { return why_; }
-   std::string describe() const override;
+   std::string describe() const override { return described_; }
    int port() const override { return port_; }
 
 private:
@@ -58,6 +60,7 @@ private:
    int fd_ = -1;
    int port_ = 0;
    std::string why_;
+   std::string described_;  // looked up once: the screen asks every pass
 };
 
 TcpListener::TcpListener(int port)
@@ -70,6 +73,8 @@ TcpListener::TcpListener(int port)
    // bound); IPv4 alone still lets friends in.
    if (!open_socket(AF_INET6, port) && why_.empty())
       open_socket(AF_INET, port);
+   if (fd_ >= 0)
+      described_ = description(port_);
 }
 
 bool TcpListener::open_socket(int family, int port)
@@ -138,9 +143,9 @@ std::unique_ptr<Link> TcpListener::accept()
    return tcp_link_from_socket(fd, numeric_host(&peer, length));
 }
 
-std::string TcpListener::describe() const
+std::string description(int port)
 {
-   std::string text = "port " + std::to_string(port_);
+   std::string text = "port " + std::to_string(port);
    std::vector<std::string> addresses = reachable_addresses();
    if (addresses.empty())
       return text + " of this machine";
