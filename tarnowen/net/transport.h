@@ -95,7 +95,8 @@ public:
    // ("port 2626 at 192.168.1.20, fd00::1c").
    virtual std::string describe() const = 0;
 
-   // The port it listens on (0 for a transport without ports).
+   // The port it listens on (0 for a transport without ports, such as a
+   // relay).
    virtual int port() const = 0;
 };
 
@@ -115,6 +116,7 @@ bool parse_address(const std::string &text, Address &out, std::string &why);
 // Listens for TCP calls on every address of the machine, IPv6 and IPv4
 // (one dual-stack socket, or an IPv4 one alone when the machine has no
 // IPv6). Always gives a Listener; check why_failed() before waiting on it.
+// Port 0 asks the system for a free port (port() then tells which).
 std::unique_ptr<Listener> listen_tcp(int port);
 
 // Starts a TCP connection to ADDRESS (read by parse_address). Always gives
