@@ -221,19 +221,9 @@ def enlarged_game(opts):
         edge_press_hits_the_neighbour(run, seen["game"][1])
         img, winner = play_to_the_end(run)
         answer_announcement(run, winner, "p")
-
-        # The winner moves first, so a computer may have moved already.
-        def opened(picture):
-            return sum(16 - row.count("~") for row in run.reference().board(picture))
-        at_the_end = opened(img)
-
-        def new_game():
-            now = run.grab()
-            return now if run.screen_name(now) == "game" and opened(now) < at_the_end // 2 \
-                else None
-        img = wait_for(new_game, 10, "a new game after Play Again",
-                 seen=lambda: f"{run.describe()}, {opened(run.grab())} tiles open, "
-                              f"{at_the_end} when the game ended")
+        # The winner moves first, so a computer may have moved already: the
+        # new game is told by its panel's tallies.
+        img = run.wait_next_game(img, timeout=10)
         ref = run.reference()
         results = (ref.panel_lines(img, "Wins: 1"), ref.panel_lines(img, "Loses: 1"))
         check(sorted(results[0] + results[1]) == [0, 1],

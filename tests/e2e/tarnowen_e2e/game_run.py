@@ -677,11 +677,13 @@ class GameRun:
         announcement, the winner's name, the seat whose panel shows 26 mines,
         the seconds it took and the moves seen (each change of the board's
         picture seen; at a quick pace many moves fall between two looks).
-        The announcement is looked for in a picture that stayed the same
-        between two looks (the alert stops the game) and only when it can
-        be there: a seat showed 25 flags or more, or flags went away (the
+        The announcement is looked for once in each picture that stayed the
+        same between two looks (the alert stops the game), and only when it
+        can be there: a seat showed 25 flags or more, or flags went away (the
         alert's box covers them), or nothing changed for longer than any
-        wait of the computer."""
+        wait of the computer. The board alone cannot tell: the alert may
+        stand over tiles that were all open already and leave its reading
+        as it was."""
         ref = self.reference()
         self.park_pointer()
         start = time.monotonic()
@@ -699,8 +701,8 @@ class GameRun:
                         near_end = near_end or flags_went_away(last_board, board)
                     near_end = near_end or most_flags(board) >= WIN_MINES - 1
                     last_board, last_change = board, now
-            elif last_board != searched and (near_end or now - last_change > QUIET_SECONDS):
-                searched = last_board
+            elif img is not searched and (near_end or now - last_change > QUIET_SECONDS):
+                searched = img
                 for name in names:
                     if find_text(img, ref.font, f"{name} wins!", ALERT_BOX):
                         return GameEnd(img, name, ref.panel_lines(img, f"Mines: {26}"),
@@ -755,24 +757,28 @@ class GameRun:
         return released
 
     def play_again_and_see_first_mover(self):
-        """Chooses "&Play Again" with its key; gives the seat that moved
-        first in the new game (see first_mover)."""
-        return self.first_mover(self.quick_key("p"))
+        """Chooses "&Play Again" with its key under the announcement shown
+        now; gives the seat that moved first in the new game (see
+        first_mover)."""
+        last_game = self.tallies_shown(self.grab())
+        return self.first_mover(self.quick_key("p"), last_game=last_game)
 
     def click_and_see_first_mover(self, x, y):
         """Clicks a button that starts a game ("Play >"); gives the seat that
         moved first in it (see first_mover)."""
         return self.first_mover(self.click_to_start_game(x, y))
 
-    def first_mover(self, pressed, timeout=90):
-        """Reads from the board alone which seat moved first in a new game
+    def first_mover(self, pressed, timeout=90, last_game=None):
+        """Reads from the board which seat moved first in a new game
         between computers. The computer waits at least shortest_move_gap()
         between moves, so when every look comes sooner than that after the
         one before (the first one after the input that started the game),
         each look shows at most one move more. Opening a tile passes the
         turn and flagging a mine keeps it, so the seats alternate until the
         first flag, whose colour names the seat of that move; counting the
-        moves back gives the first mover."""
+        moves back gives the first mover. After Play Again, `last_game` is
+        the tallies the finished game's panel showed: a picture whose panel
+        still shows them is of that game (see wait_next_game)."""
         ref = self.reference()
         gap = self.shortest_move_gap()
         moves, last_board, last_look = 0, None, pressed
@@ -786,10 +792,10 @@ class GameRun:
             last_look = started
             if self.screen_name(img) != "game":
                 continue
+            if last_game is not None and ref.panel_tallies(img) in (None, last_game):
+                continue            # the last game's picture, not yet replaced
             board = "".join(ref.board(img))
             flags = [ch for ch in board if ch in "br"]
-            if len(flags) > 1 and last_board is None:
-                continue            # the last game's board, not yet replaced
             if board != last_board:
                 if board != "~" * 256:
                     moves += 1
@@ -800,6 +806,36 @@ class GameRun:
                 return flagger ^ ((moves - 1) % 2)
         raise E2EFailure(f"no mine flagged within {patience(timeout):g} s of a new game "
                          f"(the screen shows {self.describe()})")
+
+    def tallies_shown(self, img):
+        """The tallies the score panel in img shows (see
+        Reference.panel_tallies); fails when it shows none."""
+        tallies = self.reference().panel_tallies(img)
+        check(tallies is not None,
+              f"no tallies on the score panel of {self.describe(img, 'no-tallies')}")
+        return tallies
+
+    def wait_next_game(self, last, timeout=30):
+        """After Play Again: waits for the next game's screen and gives its
+        picture. `last` is a picture of the game that ended (its announcement
+        up or not). The next game is told by what cannot be luck: the ended
+        game's result is recorded before the next game is drawn, so the new
+        panel shows other tallies. Its board tells nothing: the winner moves
+        first, and at a quick pace its first moves may open more tiles than
+        the last game showed, or win it already."""
+        ref = self.reference()
+        tallies = self.tallies_shown(last)
+        return self.wait_screen(
+            "game", timeout, also=lambda img: ref.panel_tallies(img) not in (None, tallies),
+            what=f"the next game's panel, with other tallies than {tallies}")
+
+    def play_again(self, announcement, timeout=30):
+        """Answers the win announcement shown in the picture `announcement`
+        with "&Play Again" by its key; gives the next game's picture (see
+        wait_next_game)."""
+        self.tallies_shown(announcement)
+        self.key("p")
+        return self.wait_next_game(announcement, timeout)
 
     def leave_game_on_turn_of(self, seat, timeout=60):
         """Watches a game between computers and presses Esc right after a

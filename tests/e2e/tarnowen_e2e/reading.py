@@ -61,7 +61,7 @@ class Reference:
 
     def __init__(self, data):
         self._tiles = {}        # a tile's bytes -> its letter
-        self._panels = {}       # (panel bytes, text) -> seats
+        self._panels = {}       # (panel bytes, what was read) -> what it gave
         fonts = read_fonts(os.path.join(data, "fonts.dat"))
         self.font, self.big_font = fonts[0], fonts[1]
         bmps = os.path.join(data, "bmps")
@@ -117,6 +117,48 @@ class Reference:
             self._panels[key] = sorted({self.panel_seat(y) for _, y, _ in
                                         find_text(img, self.font, text, PANEL_BOX)})
         return self._panels[key]
+
+    def panel_numbers(self, img, label):
+        """{seat: n} for the seats whose half of the score panel shows the
+        line "<label> <n>" ("Wins:", "Loses:", "Mines:"): the label is found
+        where it stands and the digits after it are read glyph by glyph in
+        the label's colour."""
+        key = (img.key(PANEL_BOX), "numbers", label)
+        if key not in self._panels:
+            found = {}
+            after_label = len(self.font.render(label + " ")[0])
+            for x, y, colour in find_text(img, self.font, label, PANEL_BOX):
+                digits = self._digits(img, x + after_label, y, colour)
+                if digits:
+                    found[self.panel_seat(y)] = int(digits)
+            self._panels[key] = found
+        return self._panels[key]
+
+    def _digits(self, img, x, y, colour):
+        """The digits drawn in `colour` from (x, y) on, one glyph cell after
+        the other, until a cell shows none."""
+        height = self.font.height()
+        digits = ""
+        while True:
+            for d in "0123456789":
+                w, gh, bits = self.font.glyphs[ord(d)]
+                if x + w <= img.width and y + height <= img.height and all(
+                        (img.pixels[y + j][x + i] == colour) == bool(j < gh and bits[j][i])
+                        for j in range(height) for i in range(w)):
+                    digits += d
+                    x += w
+                    break
+            else:
+                return digits
+
+    def panel_tallies(self, img):
+        """((wins, losses) of the first seat, (wins, losses) of the second)
+        as the score panel shows them, or None when it shows them not for
+        both seats (no game screen, a panel half drawn)."""
+        wins, loses = self.panel_numbers(img, "Wins:"), self.panel_numbers(img, "Loses:")
+        if sorted(wins) != [0, 1] or sorted(loses) != [0, 1]:
+            return None
+        return tuple((wins[seat], loses[seat]) for seat in (0, 1))
 
     def to_move(self, img):
         """The seat whose box says "is playing", or None."""

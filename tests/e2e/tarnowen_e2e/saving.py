@@ -88,7 +88,7 @@ def play_computer_games(run, games, last_answer="o"):
     for n in range(games):
         ends.append(run.watch_game(["CPU"], timeout=120, stall=30))
         if n + 1 < games:
-            run.key("p")
+            run.play_again(ends[-1].img)
         elif last_answer:
             run.key(last_answer)
     return ends
