@@ -10,9 +10,23 @@ Modules, each one concern:
 - `layout`: where things stand on the 320 by 200 screens.
 - `reading`: reading a picture with the game's fonts and sprites.
 - `xdisplay`: private X servers, the Xlib connection, the X tools.
-- `game_run`: GameRun, one run of the game in a directory of its own.
+- `game_run`: GameRun, one run of the game in a directory of its own, made
+  of the parts below, one concern each:
+  - `run_folder`: the run's folder, the program and data in it, the
+    configuration file and what else the game writes there.
+  - `game_life`: the game's process from its start to its end.
+  - `game_window`: which X window is the game's, its factor and origin.
+  - `input`: the pointer, clicks and keys, held until the game has looked.
+  - `watching`: the picture grabbed and read, the waits for a screen.
+  - `steps`: walks through the screens that many tests take as one.
+  - `following`: a game between computers followed move by move, and the
+    next game after Play Again.
 - `robust`: RobustRun (sanitizer reports, raw configuration bytes, process
   figures) and run_parallel.
+- `saving`: what the tests of saving share (a file of many tallies, games
+  played quickly, crowds of runs, kills).
+- `measuring`: what the soak and benchmark scripts in tools/ share: their
+  options, the samples of the game's process, their verdict.
 - `runner`: main(cases), the entry of every test file.
 
 The names most tests need are importable from the package itself. Tests in
