@@ -17,17 +17,12 @@ unless --display is given.
     PYTHONPATH=tests/e2e python3 tools/bench_cpu_share.py --runs 3 --seconds 5 --scales 1,3
 """
 
-import argparse
-import os
 import statistics
 import sys
-import time
-
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 import tarnowen_e2e as e2e
-from tarnowen_e2e.robust import CLOCK_TICKS, RobustRun, proc_thread_ticks
-from tarnowen_e2e.xdisplay import on_display
+from tarnowen_e2e.measuring import cpu_share, run_script, script_options, verdict
+from tarnowen_e2e.robust import RobustRun
 
 # (name, True when the screen only waits for the player)
 STATES = [
@@ -42,42 +37,14 @@ HUMANS = b"[startup]\np1type = 0\np2type = 0\np1name = Ann\np2name = Bob\n"
 
 
 def options():
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--binary", default=os.path.join(TOP, "build", "tarnowen", "tarnowen"))
-    p.add_argument("--data", default=os.path.join(TOP, "data"))
-    p.add_argument("--runs", type=int, default=3)
-    p.add_argument("--seconds", type=float, default=5, help="length of each reading")
-    p.add_argument("--limit", type=float, default=2.0,
-                   help="most percent of a core a waiting screen may take (default 2)")
-    p.add_argument("--display", help="use this X display instead of a private Xvfb")
-    p.add_argument("--scales", default="1,3",
-                   help="the \"scale\" settings to compare, comma-separated (default 1,3)")
-    p.add_argument("--tools")
-    return p.parse_args()
-
-
-def share(run, seconds):
-    """Percent of one core the game used over the next `seconds`: the whole
-    process, and its main thread (the game's own code: the dialog loop and
-    everything it calls) apart from the library's timer and background
-    threads."""
-    run.park_pointer()
-    time.sleep(1)                       # let the screen finish drawing
-    pid = run.proc.pid
-    t0, c0, th0 = time.monotonic(), run.cpu_ticks(), proc_thread_ticks(pid)
-    time.sleep(seconds)
-    t1, c1, th1 = time.monotonic(), run.cpu_ticks(), proc_thread_ticks(pid)
-    percent = 100.0 / CLOCK_TICKS / (t1 - t0)
-    return Share((c1 - c0) * percent, (th1.get(pid, 0) - th0.get(pid, 0)) * percent)
-
-
-class Share:
-    def __init__(self, process, main_thread):
-        self.process = process
-        self.main = main_thread
-
-    def __str__(self):
-        return f"{self.process:.1f}% (main thread {self.main:.1f}%)"
+    def own(p):
+        p.add_argument("--runs", type=int, default=3)
+        p.add_argument("--seconds", type=float, default=5, help="length of each reading")
+        p.add_argument("--limit", type=float, default=2.0,
+                       help="most percent of a core a waiting screen may take (default 2)")
+        p.add_argument("--scales", default="1,3",
+                       help="the \"scale\" settings to compare, comma-separated (default 1,3)")
+    return script_options(__doc__, own)
 
 
 def one_run(opts, scale):
@@ -86,27 +53,27 @@ def one_run(opts, scale):
         run.start()
         e2e.check(run.factor == scale, f"scale {scale} shows the picture at {run.factor}x")
         run.wait_screen("menu")
-        found["main menu"] = share(run, opts.seconds)
+        found["main menu"] = cpu_share(run, opts.seconds)
 
         run.key("F10")
         e2e.wait_for(lambda: run.has_text(run.grab(), "Picture saved", e2e.ALERT_BOX), 10,
                      "the Picture saved alert")
-        found["alert over the main menu"] = share(run, opts.seconds)
+        found["alert over the main menu"] = cpu_share(run, opts.seconds)
         run.key("o")
         run.wait_screen("menu")
 
         run.click(*e2e.MENU_INSTRUCTIONS)
         run.wait_screen("instructions")
-        found["instructions"] = share(run, opts.seconds)
+        found["instructions"] = cpu_share(run, opts.seconds)
         run.key("Escape")
         run.wait_screen("menu")
 
         run.click(*e2e.MENU_START)
         run.wait_screen("login")
-        found["set-up screen"] = share(run, opts.seconds)
+        found["set-up screen"] = cpu_share(run, opts.seconds)
         run.click(*e2e.LOGIN_PLAY)
         run.wait_screen("game")
-        found["game, a person to move"] = share(run, opts.seconds)
+        found["game, a person to move"] = cpu_share(run, opts.seconds)
         run.key("Escape")
         run.wait_screen("menu")
 
@@ -118,7 +85,7 @@ def one_run(opts, scale):
         run.click(*e2e.LOGIN_PLAY)
         run.wait_screen("game")
         board = run.reference().board(run.grab())
-        found["game, two computers playing"] = share(run, opts.seconds)
+        found["game, two computers playing"] = cpu_share(run, opts.seconds)
         e2e.check(run.reference().board(run.grab()) != board, "the computers did not play")
         run.key("Escape")
         run.wait_screen("menu")
@@ -151,15 +118,12 @@ def bench(opts):
             over.append((name, late))
             line += f"  over the {opts.limit:g}% limit"
         print(line)
-    for name, late in over:
-        print(f"FAULT: {name} takes more than {opts.limit:g}% of a core while waiting "
-              f"(scale {', '.join(map(str, late))})")
-    return 1 if over else 0
+    return verdict([f"{name} takes more than {opts.limit:g}% of a core while waiting "
+                    f"(scale {', '.join(map(str, late))})" for name, late in over])
 
 
 def main():
-    opts = options()
-    return on_display(opts.display, lambda: bench(opts))
+    return run_script(options(), bench)
 
 
 if __name__ == "__main__":

@@ -12,27 +12,18 @@ Runs on a private Xvfb unless --display is given.
     PYTHONPATH=tests/e2e python3 tools/bench_startup.py --runs 15
 """
 
-import argparse
-import os
 import statistics
 import sys
 import time
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
 import tarnowen_e2e as e2e
+from tarnowen_e2e.measuring import run_script, script_options
 from tarnowen_e2e.robust import RobustRun
-from tarnowen_e2e.xdisplay import connection, on_display
+from tarnowen_e2e.xdisplay import connection
 
 
 def options():
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--binary", default=os.path.join(TOP, "build", "tarnowen", "tarnowen"))
-    p.add_argument("--data", default=os.path.join(TOP, "data"))
-    p.add_argument("--runs", type=int, default=11)
-    p.add_argument("--display", help="use this X display instead of a private Xvfb")
-    p.add_argument("--tools")
-    return p.parse_args()
+    return script_options(__doc__, lambda p: p.add_argument("--runs", type=int, default=11))
 
 
 def raw_at(x, where):
@@ -83,8 +74,7 @@ def bench(opts):
 
 
 def main():
-    opts = options()
-    return on_display(opts.display, lambda: bench(opts))
+    return run_script(options(), bench)
 
 
 if __name__ == "__main__":

@@ -13,34 +13,24 @@ cleanly, or the descriptors or (past the first --warmup switches, beyond
     PYTHONPATH=tests/e2e python3 tools/soak_display_switch.py --switches 500
 """
 
-import argparse
-import os
 import sys
-import time
-
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 import tarnowen_e2e as e2e
+from tarnowen_e2e.measuring import ProcessSamples, add_slack, run_script, script_options, verdict
 from tarnowen_e2e.robust import RobustRun
-from tarnowen_e2e.xdisplay import on_display
 
 # The picture each mode's button shows: the mode a click switches to.
 OFFERED = {1: "fullscreen", 0: "window"}
 
 
 def options():
-    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    p.add_argument("--binary", default=os.path.join(TOP, "build", "tarnowen", "tarnowen"))
-    p.add_argument("--data", default=os.path.join(TOP, "data"))
-    p.add_argument("--switches", type=int, default=500, help="how many switches (default 500)")
-    p.add_argument("--every", type=int, default=10, help="switches between samples")
-    p.add_argument("--warmup", type=int, default=20,
-                   help="switches before the memory is compared (default 20)")
-    p.add_argument("--slack", type=int, default=512,
-                   help="kB the memory may rise after the warm-up (default 512)")
-    p.add_argument("--display", help="use this X display instead of a private Xvfb")
-    p.add_argument("--tools")
-    return p.parse_args()
+    def own(p):
+        p.add_argument("--switches", type=int, default=500, help="how many switches (default 500)")
+        p.add_argument("--every", type=int, default=10, help="switches between samples")
+        p.add_argument("--warmup", type=int, default=20,
+                       help="switches before the memory is compared (default 20)")
+        add_slack(p, "after the warm-up")
+    return script_options(__doc__, own)
 
 
 def menu_offering(run, mode):
@@ -57,34 +47,29 @@ def menu_offering(run, mode):
 
 
 def soak(opts):
-    rows = []       # (switches, seconds, rss kB, open descriptors)
     with RobustRun(opts, config_bytes=b"[startup]\nwindowed = 1\n") as run:
         run.start()
         mode = 1
         menu_offering(run, mode)
-        started = time.monotonic()
-        rows.append((0, 0.0, run.rss_kb(), len(run.fds())))
-        print(f"after start-up: VmRSS {rows[0][2]} kB, {rows[0][3]} open descriptors", flush=True)
+        samples = ProcessSamples(run)
+        _, _, rss0, fds0 = samples.take(0)
+        print(f"after start-up: VmRSS {rss0} kB, {fds0} open descriptors", flush=True)
         for n in range(1, opts.switches + 1):
             run.click(*e2e.centre(e2e.MENU_WINDOWED_BOX))
             mode = 1 - mode
             menu_offering(run, mode)
             if n % opts.every == 0 or n == opts.switches:
-                rows.append((n, time.monotonic() - started, run.rss_kb(), len(run.fds())))
-                print(f"{n} switches, {rows[-1][1]:.0f} s: VmRSS {rows[-1][2]} kB, "
-                      f"{rows[-1][3]} open descriptors", flush=True)
+                seconds, _, rss, fds = samples.take(n)
+                print(f"{n} switches, {seconds:.0f} s: VmRSS {rss} kB, "
+                      f"{fds} open descriptors", flush=True)
         run.key("Escape")
         status = run.finish()
         windowed = run.config().get("startup", {}).get("windowed")
 
-    rss = [r[2] for r in rows]
-    fds = [r[3] for r in rows]
-    warm = next((r[2] for r in rows if r[0] >= opts.warmup), rss[0])
-    print(f"\n{rows[-1][0]} switches in {rows[-1][1] / 60:.1f} minutes "
-          f"({rows[-1][1] / max(1, rows[-1][0]):.2f} s each)")
-    print(f"VmRSS kB: first {rss[0]}, after {opts.warmup} switches {warm}, last {rss[-1]}, "
-          f"highest {max(rss)}")
-    print(f"open descriptors: first {fds[0]}, last {fds[-1]}, highest {max(fds)}")
+    seconds, switches = samples.rows[-1][:2]
+    print(f"\n{switches} switches in {seconds / 60:.1f} minutes "
+          f"({seconds / max(1, switches):.2f} s each)")
+    samples.report(f"after {opts.warmup} switches", opts.warmup)
     print(f"exit status {status}; windowed saved as {windowed}")
 
     faults = []
@@ -92,18 +77,11 @@ def soak(opts):
         faults.append(f"exit status {status}")
     if windowed != str(mode):
         faults.append(f"windowed saved as {windowed} in mode {mode}")
-    if max(fds) > fds[0]:
-        faults.append("open descriptors grew")
-    if rss[-1] > warm + opts.slack:
-        faults.append(f"VmRSS grew by {rss[-1] - warm} kB after the warm-up")
-    for f in faults:
-        print("FAULT: " + f)
-    return 1 if faults else 0
+    return verdict(faults + samples.leaks(opts.warmup, opts.slack, "after the warm-up"))
 
 
 def main():
-    opts = options()
-    return on_display(opts.display, lambda: soak(opts))
+    return run_script(options(), soak)
 
 
 if __name__ == "__main__":
