@@ -145,7 +145,8 @@ def play_to_the_end(run, names=("Zoe", "CPU"), timeout=400):
                 return img, name
         person_moves(run, img)
         time.sleep(0.1)
-    raise AssertionError(f"no win alert within {timeout} s")
+    raise E2EFailure(f"no win alert within {timeout} s (the screen shows "
+                     f"{run.describe(label='no-win-alert')})")
 
 
 def click_alert_button(run, img, label):

@@ -177,8 +177,8 @@ class Following:
         """The tallies the score panel in img shows (see
         Reference.panel_tallies); fails when it shows none."""
         tallies = self.reference().panel_tallies(img)
-        check(tallies is not None,
-              f"no tallies on the score panel of {self.describe(img, 'no-tallies')}")
+        if tallies is None:
+            raise E2EFailure(f"no tallies on the score panel of {self.describe(img, 'no-tallies')}")
         return tallies
 
     def wait_next_game(self, last, timeout=30):
