@@ -44,12 +44,14 @@ def panel_follows_the_first_move(opts, openings=8):
         seen, too_late = 0, 0
         for _ in range(3 * openings):
             run.wait_screen("game")
-            run.leave_game_on_turn_of(1)
+            # A game left late may have been left on the first seat's turn,
+            # after which the next one tells nothing.
+            left_in_time = run.leave_game_on_turn_of(1, late_ok=True)
             run.wait_screen("menu")
             run.click(*MENU_START)
             run.wait_screen("login")
             look = first_look_after_play(run)
-            if look is None:
+            if look is None or not left_in_time:
                 too_late += 1
                 continue
             img, board = look
@@ -62,7 +64,7 @@ def panel_follows_the_first_move(opts, openings=8):
             if seen == openings:
                 return
         raise E2EFailure(f"only {seen} games began with an opened tile "
-                         f"({too_late} first looks came too late to tell)")
+                         f"({too_late} Escs or first looks came too late to tell)")
 
 
 if __name__ == "__main__":

@@ -203,11 +203,13 @@ class Following:
         self.key("p")
         return self.wait_next_game(announcement, timeout)
 
-    def leave_game_on_turn_of(self, seat, timeout=60):
+    def leave_game_on_turn_of(self, seat, timeout=60, late_ok=False):
         """Watches a game between computers and presses Esc right after a
         move gave `seat` the turn: sooner after the picture before that move
         than the computer's shortest wait, so before the next move can
-        come."""
+        come. Gives True. An Esc that a busy machine let come later than
+        that leaves the game on either seat's turn: a failure, or False
+        with `late_ok` (for a test that can do with another game)."""
         ref = self.reference()
         gap = self.shortest_move_gap()
         self.park_pointer()
@@ -222,7 +224,9 @@ class Following:
                and start - prev_start < 0.7 * gap:
                 conn.key("Escape")
                 if time.monotonic() - prev_start < gap:
-                    return
+                    return True
+                if late_ok:
+                    return False
                 raise E2EFailure("Esc came too late to be sure of the turn")
             prev_board, prev_start = board, start
         raise E2EFailure(f"seat {seat} never got the turn within {patience(timeout):g} s "
