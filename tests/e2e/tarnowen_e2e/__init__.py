@@ -27,6 +27,9 @@ Modules, each one concern:
   played quickly, crowds of runs, kills).
 - `measuring`: what the soak and benchmark scripts in tools/ share: their
   options, the samples of the game's process, their verdict.
+- `net_peer`: a scripted peer speaking the network game's protocol (a
+  guest that checks everything it is shown, a host that can lie, a junk
+  caller), also runnable as a program.
 - `runner`: main(cases), the entry of every test file.
 
 The names most tests need are importable from the package itself. Tests in
