@@ -340,6 +340,15 @@ TEST_F(NetPair, OnlyTheRightTokenTakesTheSeat)
    EXPECT_EQ(host->phase(), NetPhase::PLAYING);
 }
 
+TEST_F(NetPair, ALineTooLongEndsTheGameInsteadOfWaitingForAComeback)
+{
+   join();
+   wires.back()->too_long[1] = true;  // what the host's end received
+   pass();
+   EXPECT_EQ(host->phase(), NetPhase::ENDED);
+   EXPECT_EQ(host->end_reason(), "the other copy sent a line longer than 1024 bytes");
+}
+
 TEST_F(NetPair, AStaleTokenJoinsAWaitingHostAsANewGuest)
 {
    // A copy started again keeps the token of a game whose host has since

@@ -73,7 +73,7 @@ bool Channel::next(Message &msg)
       std::string line;
       if (!link_->next_line(line)) {
          if (link_state_ == LinkState::CLOSED)
-            close_as(CloseCause::LOST, link_->why_closed());
+            close_as(link_->closed_by_fault() ? CloseCause::FAULT : CloseCause::LOST, link_->why_closed());
          return false;
       }
       last_received_ = now_;

@@ -91,6 +91,7 @@ public:
    void close() override;
    std::string why_closed() const override { return state_ == LinkState::CLOSED ? why_ : std::string(); }
    std::string describe() const override { return shown_; }
+   bool closed_by_fault() const override { return by_fault_; }
 
 private:
    enum class Step { LOOKUP, CONNECT, OPEN, CLOSED };
@@ -112,6 +113,7 @@ private:
    Lookup *lookup_ = nullptr;
    addrinfo *next_address_ = nullptr;
    bool refused_ = false;  // some address answered that nobody listens
+   bool by_fault_ = false; // the other side sent what no copy sends
    int last_errno_ = 0;
    std::string unsent_;
    std::string partial_;   // received bytes after the last newline
@@ -310,6 +312,7 @@ void TcpLink::serve_socket()
          if (ch != '\n') {
             partial_ += ch;
             if (partial_.size() > MAX_LINE + 1) {  // room for a carriage return
+               by_fault_ = true;
                fail("the other copy sent a line longer than " + std::to_string(MAX_LINE) + " bytes");
                return;
             }
@@ -318,6 +321,7 @@ void TcpLink::serve_socket()
          if (!partial_.empty() && partial_.back() == '\r')
             partial_.pop_back();
          if (partial_.size() > MAX_LINE) {
+            by_fault_ = true;
             fail("the other copy sent a line longer than " + std::to_string(MAX_LINE) + " bytes");
             return;
          }

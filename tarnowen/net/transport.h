@@ -73,6 +73,12 @@ public:
    // Who is at the other end, for the screens: the address as typed for a
    // join, the caller's address for a link a Listener accepted.
    virtual std::string describe() const = 0;
+
+   // True when the link closed because the other side broke its rules (a
+   // line too long, a flood the transport itself refuses) rather than
+   // because it went away: the game then ends instead of waiting for the
+   // other to come back.
+   virtual bool closed_by_fault() const { return false; }
 };
 
 // The host's side: takes the calls of other copies.

@@ -17,6 +17,7 @@ struct FakeWire {
    bool closed[2] = {false, false};  // end i closed (a goodbye's FIN) or was cut
    bool cut = false;                 // the wire is gone without a word
    bool connecting = false;          // the ends are not yet OPEN
+   bool too_long[2] = {false, false};  // end i was sent a line past the limit
    std::vector<std::string> sent[2];  // every line end i sent, for checks
 };
 
@@ -29,7 +30,10 @@ public:
    {
       if (state_ == net::LinkState::CLOSED)
          return state_;
-      if (wire_->cut) {
+      if (wire_->too_long[end_]) {
+         by_fault_ = true;
+         shut("the other copy sent a line longer than 1024 bytes");
+      } else if (wire_->cut) {
          shut("the link to the other copy was cut");
       } else if (wire_->closed[1 - end_] && wire_->to[end_].empty()) {
          shut("the other copy closed the link");
@@ -60,6 +64,7 @@ public:
    }
    std::string why_closed() const override { return why_; }
    std::string describe() const override { return shown_; }
+   bool closed_by_fault() const override { return by_fault_; }
 
 private:
    void shut(const std::string &why)
@@ -75,6 +80,7 @@ private:
    std::string shown_;
    net::LinkState state_ = net::LinkState::CONNECTING;
    std::string why_;
+   bool by_fault_ = false;
 };
 
 // A listener whose callers a test hands in.
