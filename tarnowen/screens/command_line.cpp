@@ -1,0 +1,233 @@
+// Reading the command line and a friend's address. Pure functions over
+// text, so every case is a line of a test.
+#include "tarnowen/screens/command_line.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t HOST_NAME_LONGEST = 253;   // the longest name the name service takes
+constexpr int PORT_LARGEST = 65535;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A host name, an IPv4 address or an IPv6 address (with a scope such as
+// "%eth0"): letters, digits and . - _ : % only, so nothing else a player
+// might paste (spaces, a "http://", a slash) reaches the name lookup.
+bool is_host_character(char c)
+{
+   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
+          std::strchr(".-_:%", c) != nullptr;
+}
+
+bool check_host(const std::string &host, const std::string &text, std::string &why)
+{
+   if (host.empty()) {
+      why = "\"" + text + "\" names no computer";
+      return false;
+   }
+   if (host.size() > HOST_NAME_LONGEST) {
+      why = "the address is longer than " + std::to_string(HOST_NAME_LONGEST) + " characters";
+      return false;
+   }
+   for (char c : host) {
+      if (!is_host_character(c)) {
+         why = "\"" + text + "\" is not an address: it holds a character no address has";
+         return false;
+      }
+   }
+   return true;
+}
+
+std::size_t count_of(const std::string &s, char c)
+{
+   std::size_t n = 0;
+   for (char k : s)
+      n += k == c;
+   return n;
+}
+
+// Which options take a value.
+enum class Value { None, Optional, Required };
+
+struct Option {
+   const char *name;
+   Value value;
+};
+
+constexpr Option OPTIONS[] = {
+   {"--host", Value::Optional},
+   {"--join", Value::Required},
+   {"--name", Value::Required},
+   {"--help", Value::None},
+};
+
+const Option *find_option(const std::string &name)
+{
+   for (const Option &o : OPTIONS)
+      if (name == o.name)
+         return &o;
+   return nullptr;
+}
+
+// Follows one option with its value (empty when it has none).
+bool apply_option(const std::string &name, const std::string &value, bool has_value,
+                  CommandLine &out, std::string &why)
+{
+   if (name == "--help") {
+      out.action = StartAction::Help;
+      return true;
+   }
+   if (name == "--name") {
+      if (out.has_name) {
+         why = "--name is given twice";
+         return false;
+      }
+      if (value.empty()) {
+         why = "--name needs a name that is not empty";
+         return false;
+      }
+      out.has_name = true;
+      out.name = value;
+      return true;
+   }
+   if (out.action == StartAction::Host || out.action == StartAction::Join) {
+      why = "--host and --join cannot both be given, nor either twice";
+      return false;
+   }
+   if (name == "--host") {
+      out.action = StartAction::Host;
+      if (!has_value)
+         return true;
+      if (parse_port(value, out.host_port, why))
+         return true;
+      why = "--host " + value + ": " + why;
+      return false;
+   }
+   out.action = StartAction::Join;
+   if (parse_peer_address(value, out.join, why))
+      return true;
+   why = "--join " + value + ": " + why;
+   return false;
+}
+
+}  // namespace
+
+bool parse_port(const std::string &text, int &port, std::string &why)
+{
+   if (text.empty()) {
+      why = "no port is given";
+      return false;
+   }
+   long n = 0;
+   for (char c : text) {
+      if (!is_digit(c)) {
+         why = "the port \"" + text + "\" is not a number";
+         return false;
+      }
+      n = n * 10 + (c - '0');
+      if (n > PORT_LARGEST)
+         break;
+   }
+   if (n < 1 || n > PORT_LARGEST) {
+      why = "the port " + text + " is not from 1 to 65535";
+      return false;
+   }
+   port = static_cast<int>(n);
+   return true;
+}
+
+bool parse_peer_address(const std::string &text, PeerAddress &out, std::string &why)
+{
+   if (text.empty()) {
+      why = "no address is given";
+      return false;
+   }
+   PeerAddress got;
+   std::string port_text;
+   bool has_port = false;
+   if (text[0] == '[') {
+      const std::size_t close = text.find(']');
+      if (close == std::string::npos) {
+         why = "\"" + text + "\" opens a bracket it never closes";
+         return false;
+      }
+      got.host = text.substr(1, close - 1);
+      const std::string rest = text.substr(close + 1);
+      if (!rest.empty()) {
+         if (rest[0] != ':') {
+            why = "\"" + text + "\" has something other than :PORT after the bracket";
+            return false;
+         }
+         has_port = true;
+         port_text = rest.substr(1);
+      }
+   } else if (count_of(text, ':') == 1) {
+      const std::size_t colon = text.find(':');
+      got.host = text.substr(0, colon);
+      has_port = true;
+      port_text = text.substr(colon + 1);
+   } else {
+      // No colon: a name or an IPv4 address. Several: a bare IPv6 address,
+      // whose last group cannot be told from a port, so it has none.
+      got.host = text;
+   }
+   if (!check_host(got.host, text, why))
+      return false;
+   if (has_port && !parse_port(port_text, got.port, why))
+      return false;
+   out = got;
+   return true;
+}
+
+bool parse_command_line(int argc, const char *const *argv, CommandLine &out, std::string &why)
+{
+   CommandLine got;
+   for (int i = 0; i < argc; i++) {
+      std::string arg = argv[i];
+      std::string value;
+      bool has_value = false;
+      // --option=value gives the value in the same word.
+      const std::size_t equals = arg.find('=');
+      if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+         value = arg.substr(equals + 1);
+         arg = arg.substr(0, equals);
+         has_value = true;
+      }
+      const Option *option = find_option(arg);
+      if (!option) {
+         why = arg.compare(0, 1, "-") == 0 ? "unknown option " + arg
+                                           : "unexpected argument \"" + arg + "\"";
+         return false;
+      }
+      if (has_value && option->value == Value::None) {
+         why = arg + " takes no value";
+         return false;
+      }
+      // A following word is the value unless it is an option itself; an
+      // optional value (the host's port) is taken only then.
+      const bool next_is_value = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0;
+      if (!has_value && option->value != Value::None && next_is_value) {
+         value = argv[++i];
+         has_value = true;
+      }
+      if (!has_value && option->value == Value::Required) {
+         why = arg + " needs a value";
+         return false;
+      }
+      if (!apply_option(arg, value, has_value, got, why))
+         return false;
+   }
+   out = got;
+   return true;
+}
+
+std::string command_line_usage(void)
+{
+   return "usage: tarnowen [--host [PORT] | --join ADDRESS[:PORT]] [--name NAME]\n"
+          "  --host [PORT]          wait for a friend to join, on PORT (default " +
+          std::to_string(NETWORK_DEFAULT_PORT) + ")\n"
+          "  --join ADDRESS[:PORT]  join a friend's game: a host name, an IPv4 address\n"
+          "                         or an IPv6 address ([V6]:PORT with a port)\n"
+          "  --name NAME            your name in this run's network game\n";
+}
