@@ -1,5 +1,5 @@
-// The command line and a friend's address, as the player types them: every
-// case a line, what it asks or why it is refused.
+// The command line as a shortcut or a script gives it: every case a line,
+// what it asks or why it is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,68 +8,6 @@
 #include "tarnowen/screens/command_line.h"
 
 namespace {
-
-struct AddressCase {
-   const char *text;
-   bool ok;
-   const char *host;   // when ok
-   int port;
-};
-
-const AddressCase kAddresses[] = {
-   {"192.168.1.20", true, "192.168.1.20", NETWORK_DEFAULT_PORT},
-   {"192.168.1.20:5000", true, "192.168.1.20", 5000},
-   {"friend.example.org", true, "friend.example.org", NETWORK_DEFAULT_PORT},
-   {"friend-pc:65535", true, "friend-pc", 65535},
-   {"localhost:1", true, "localhost", 1},
-   {"::1", true, "::1", NETWORK_DEFAULT_PORT},
-   {"2001:db8::17", true, "2001:db8::17", NETWORK_DEFAULT_PORT},
-   {"[2001:db8::17]", true, "2001:db8::17", NETWORK_DEFAULT_PORT},
-   {"[::1]:7000", true, "::1", 7000},
-   {"[fe80::1%eth0]:7000", true, "fe80::1%eth0", 7000},
-   {"", false, nullptr, 0},
-   {":5000", false, nullptr, 0},
-   {"host:", false, nullptr, 0},
-   {"host:0", false, nullptr, 0},
-   {"host:65536", false, nullptr, 0},
-   {"host:99999999999999999999", false, nullptr, 0},
-   {"host:50a", false, nullptr, 0},
-   {"host:-5", false, nullptr, 0},
-   {"[::1", false, nullptr, 0},
-   {"[::1]x", false, nullptr, 0},
-   {"[::1]:", false, nullptr, 0},
-   {"[]:5000", false, nullptr, 0},
-   {"my friend", false, nullptr, 0},
-   {"http://host/", false, nullptr, 0},
-   {"host\n", false, nullptr, 0},
-};
-
-TEST(PeerAddress, ReadsNamesBothFamiliesAndPortsAndRefusesTheRest)
-{
-   for (const AddressCase &c : kAddresses) {
-      PeerAddress got;
-      got.host = "untouched";
-      std::string why;
-      const bool ok = parse_peer_address(c.text, got, why);
-      ASSERT_EQ(ok, c.ok) << '"' << c.text << "\": " << why;
-      if (ok) {
-         EXPECT_EQ(got.host, c.host) << c.text;
-         EXPECT_EQ(got.port, c.port) << c.text;
-      } else {
-         EXPECT_FALSE(why.empty()) << c.text;
-         EXPECT_EQ(got.host, "untouched") << "a refused address changed the result: " << c.text;
-      }
-   }
-}
-
-TEST(PeerAddress, AnOverlongNameIsRefusedInWords)
-{
-   PeerAddress got;
-   std::string why;
-   EXPECT_TRUE(parse_peer_address(std::string(253, 'a'), got, why)) << why;
-   EXPECT_FALSE(parse_peer_address(std::string(254, 'a'), got, why));
-   EXPECT_NE(why.find("longer than 253"), std::string::npos) << why;
-}
 
 struct LineCase {
    const char *name;
@@ -84,23 +22,23 @@ struct LineCase {
 };
 
 const LineCase kLines[] = {
-   {"nothing", {}, true, StartAction::Menu, NETWORK_DEFAULT_PORT, "", NETWORK_DEFAULT_PORT, nullptr, ""},
-   {"host on the default port", {"--host"}, true, StartAction::Host, NETWORK_DEFAULT_PORT, "",
-    NETWORK_DEFAULT_PORT, nullptr, ""},
-   {"host on a port", {"--host", "5000"}, true, StartAction::Host, 5000, "", NETWORK_DEFAULT_PORT,
+   {"nothing", {}, true, StartAction::Menu, net::DEFAULT_PORT, "", net::DEFAULT_PORT, nullptr, ""},
+   {"host on the default port", {"--host"}, true, StartAction::Host, net::DEFAULT_PORT, "",
+    net::DEFAULT_PORT, nullptr, ""},
+   {"host on a port", {"--host", "5000"}, true, StartAction::Host, 5000, "", net::DEFAULT_PORT,
     nullptr, ""},
-   {"host=port", {"--host=5001"}, true, StartAction::Host, 5001, "", NETWORK_DEFAULT_PORT, nullptr, ""},
-   {"host then name", {"--host", "--name", "Ann"}, true, StartAction::Host, NETWORK_DEFAULT_PORT, "",
-    NETWORK_DEFAULT_PORT, "Ann", ""},
+   {"host=port", {"--host=5001"}, true, StartAction::Host, 5001, "", net::DEFAULT_PORT, nullptr, ""},
+   {"host then name", {"--host", "--name", "Ann"}, true, StartAction::Host, net::DEFAULT_PORT, "",
+    net::DEFAULT_PORT, "Ann", ""},
    {"name then join", {"--name", "Bo Lee", "--join", "[::1]:5000"}, true, StartAction::Join,
-    NETWORK_DEFAULT_PORT, "::1", 5000, "Bo Lee", ""},
-   {"join a name", {"--join", "pc.lan"}, true, StartAction::Join, NETWORK_DEFAULT_PORT, "pc.lan",
-    NETWORK_DEFAULT_PORT, nullptr, ""},
-   {"name alone", {"--name", "Cy"}, true, StartAction::Menu, NETWORK_DEFAULT_PORT, "",
-    NETWORK_DEFAULT_PORT, "Cy", ""},
+    net::DEFAULT_PORT, "::1", 5000, "Bo Lee", ""},
+   {"join a name", {"--join", "pc.lan"}, true, StartAction::Join, net::DEFAULT_PORT, "pc.lan",
+    net::DEFAULT_PORT, nullptr, ""},
+   {"name alone", {"--name", "Cy"}, true, StartAction::Menu, net::DEFAULT_PORT, "",
+    net::DEFAULT_PORT, "Cy", ""},
    {"a name that looks like a short option", {"--name", "-x-"}, true, StartAction::Menu,
-    NETWORK_DEFAULT_PORT, "", NETWORK_DEFAULT_PORT, "-x-", ""},
-   {"help", {"--help"}, true, StartAction::Help, NETWORK_DEFAULT_PORT, "", NETWORK_DEFAULT_PORT, nullptr, ""},
+    net::DEFAULT_PORT, "", net::DEFAULT_PORT, "-x-", ""},
+   {"help", {"--help"}, true, StartAction::Help, net::DEFAULT_PORT, "", net::DEFAULT_PORT, nullptr, ""},
    {"unknown option", {"--hots"}, false, StartAction::Menu, 0, "", 0, nullptr, "unknown option --hots"},
    {"short option", {"-h"}, false, StartAction::Menu, 0, "", 0, nullptr, "unknown option -h"},
    {"stray word", {"play"}, false, StartAction::Menu, 0, "", 0, nullptr, "unexpected argument"},
@@ -109,8 +47,8 @@ const LineCase kLines[] = {
    {"join without address", {"--join"}, false, StartAction::Menu, 0, "", 0, nullptr, "--join needs a value"},
    {"join before an option", {"--join", "--name", "x"}, false, StartAction::Menu, 0, "", 0, nullptr,
     "--join needs a value"},
-   {"bad address", {"--join", "a b"}, false, StartAction::Menu, 0, "", 0, nullptr, "--join a b:"},
-   {"bad address port", {"--join", "pc:0"}, false, StartAction::Menu, 0, "", 0, nullptr, "not from 1"},
+   {"bad address port", {"--join", "pc:0"}, false, StartAction::Menu, 0, "", 0, nullptr, "--join pc:0: "},
+   {"address without host", {"--join", ":5000"}, false, StartAction::Menu, 0, "", 0, nullptr, "--join :5000: "},
    {"host and join", {"--host", "--join", "pc"}, false, StartAction::Menu, 0, "", 0, nullptr, "cannot both"},
    {"host twice", {"--host", "--host"}, false, StartAction::Menu, 0, "", 0, nullptr, "cannot both"},
    {"name twice", {"--name", "a", "--name", "b"}, false, StartAction::Menu, 0, "", 0, nullptr, "twice"},
@@ -132,8 +70,8 @@ TEST(CommandLine, EveryLineAsksWhatItSaysOrIsRefusedWithTheReason)
       }
       EXPECT_EQ(got.action, c.action) << c.name;
       EXPECT_EQ(got.host_port, c.host_port) << c.name;
-      EXPECT_EQ(got.join.host, c.join_host) << c.name;
-      EXPECT_EQ(got.join.port, c.join_port) << c.name;
+      EXPECT_EQ(got.join_address.host, c.join_host) << c.name;
+      EXPECT_EQ(got.join_address.port, c.join_port) << c.name;
       EXPECT_EQ(got.has_name, c.player_name != nullptr) << c.name;
       if (c.player_name) {
          EXPECT_EQ(got.name, c.player_name) << c.name;
@@ -143,7 +81,7 @@ TEST(CommandLine, EveryLineAsksWhatItSaysOrIsRefusedWithTheReason)
 
 TEST(CommandLine, TheUsageNamesTheDefaultPort)
 {
-   EXPECT_NE(command_line_usage().find(std::to_string(NETWORK_DEFAULT_PORT)), std::string::npos);
+   EXPECT_NE(command_line_usage().find(std::to_string(net::DEFAULT_PORT)), std::string::npos);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ const ResultCase kResults[] = {
    {"menu", menu_result, MENU_WINDOWED, After::SwitchDisplay},
    {"menu", menu_result, MENU_SOUND, After::Menu},
    {"menu", menu_result, MENU_F10, After::Menu},
+   {"menu", menu_result, MENU_NETWORK, After::Network},
    {"menu", menu_result, -1, After::Menu},
    {"login", login_result, LOGIN_PLAY, After::NewGame},
    {"login", login_result, LOGIN_BACK, After::Menu},
@@ -87,6 +88,7 @@ TEST(ScreenFlow, TablesEndWhereTheirIndicesSay)
    EXPECT_EQ(instructions_dialog[INSTR_END].proc, nullptr);
    EXPECT_EQ(game_dialog[GAME_END].proc, nullptr);
    EXPECT_STREQ(static_cast<const char *>(menu_dialog[MENU_START_GAME].dp), "Start Game");
+   EXPECT_STREQ(static_cast<const char *>(menu_dialog[MENU_NETWORK].dp), "Network Game");
    EXPECT_STREQ(static_cast<const char *>(login_dialog[LOGIN_PLAY].dp), "Play >");
    EXPECT_STREQ(static_cast<const char *>(instructions_dialog[INSTR_BACK].dp), "< Back");
    EXPECT_STREQ(static_cast<const char *>(game_dialog[GAME_QUIT].dp), "Quit");

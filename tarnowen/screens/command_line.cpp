@@ -1,51 +1,14 @@
-// Reading the command line and a friend's address. Pure functions over
-// text, so every case is a line of a test.
+// Reading the command line. Pure functions over text, so every case is a
+// line of a test.
 #include "tarnowen/screens/command_line.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t HOST_NAME_LONGEST = 253;   // the longest name the name service takes
 constexpr int PORT_LARGEST = 65535;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// A host name, an IPv4 address or an IPv6 address (with a scope such as
-// "%eth0"): letters, digits and . - _ : % only, so nothing else a player
-// might paste (spaces, a "http://", a slash) reaches the name lookup.
-bool is_host_character(char c)
-{
-   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
-          std::strchr(".-_:%", c) != nullptr;
-}
-
-bool check_host(const std::string &host, const std::string &text, std::string &why)
-{
-   if (host.empty()) {
-      why = "\"" + text + "\" names no computer";
-      return false;
-   }
-   if (host.size() > HOST_NAME_LONGEST) {
-      why = "the address is longer than " + std::to_string(HOST_NAME_LONGEST) + " characters";
-      return false;
-   }
-   for (char c : host) {
-      if (!is_host_character(c)) {
-         why = "\"" + text + "\" is not an address: it holds a character no address has";
-         return false;
-      }
-   }
-   return true;
-}
-
-std::size_t count_of(const std::string &s, char c)
-{
-   std::size_t n = 0;
-   for (char k : s)
-      n += k == c;
-   return n;
-}
 
 // Which options take a value.
 enum class Value { None, Optional, Required };
@@ -105,7 +68,8 @@ bool apply_option(const std::string &name, const std::string &value, bool has_va
       return false;
    }
    out.action = StartAction::Join;
-   if (parse_peer_address(value, out.join, why))
+   out.join = value;
+   if (net::parse_address(value, out.join_address, why))
       return true;
    why = "--join " + value + ": " + why;
    return false;
@@ -134,49 +98,6 @@ bool parse_port(const std::string &text, int &port, std::string &why)
       return false;
    }
    port = static_cast<int>(n);
-   return true;
-}
-
-bool parse_peer_address(const std::string &text, PeerAddress &out, std::string &why)
-{
-   if (text.empty()) {
-      why = "no address is given";
-      return false;
-   }
-   PeerAddress got;
-   std::string port_text;
-   bool has_port = false;
-   if (text[0] == '[') {
-      const std::size_t close = text.find(']');
-      if (close == std::string::npos) {
-         why = "\"" + text + "\" opens a bracket it never closes";
-         return false;
-      }
-      got.host = text.substr(1, close - 1);
-      const std::string rest = text.substr(close + 1);
-      if (!rest.empty()) {
-         if (rest[0] != ':') {
-            why = "\"" + text + "\" has something other than :PORT after the bracket";
-            return false;
-         }
-         has_port = true;
-         port_text = rest.substr(1);
-      }
-   } else if (count_of(text, ':') == 1) {
-      const std::size_t colon = text.find(':');
-      got.host = text.substr(0, colon);
-      has_port = true;
-      port_text = text.substr(colon + 1);
-   } else {
-      // No colon: a name or an IPv4 address. Several: a bare IPv6 address,
-      // whose last group cannot be told from a port, so it has none.
-      got.host = text;
-   }
-   if (!check_host(got.host, text, why))
-      return false;
-   if (has_port && !parse_port(port_text, got.port, why))
-      return false;
-   out = got;
    return true;
 }
 
@@ -226,7 +147,7 @@ std::string command_line_usage(void)
 {
    return "usage: tarnowen [--host [PORT] | --join ADDRESS[:PORT]] [--name NAME]\n"
           "  --host [PORT]          wait for a friend to join, on PORT (default " +
-          std::to_string(NETWORK_DEFAULT_PORT) + ")\n"
+          std::to_string(net::DEFAULT_PORT) + ")\n"
           "  --join ADDRESS[:PORT]  join a friend's game: a host name, an IPv4 address\n"
           "                         or an IPv6 address ([V6]:PORT with a port)\n"
           "  --name NAME            your name in this run's network game\n";

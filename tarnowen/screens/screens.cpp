@@ -14,6 +14,7 @@
 #include "tarnowen/rules/rules.h"
 #include "tarnowen/rules/state.h"
 #include "tarnowen/screens/commands.h"
+#include "tarnowen/screens/network_screen.h"
 #include "tarnowen/screens/signals.h"
 #include "tarnowen/settings/settings.h"
 #include "tarnowen/settings/tally.h"
@@ -52,6 +53,8 @@ DIALOG menu_dialog[] = {
    {d_sound_button_proc, 260, 160, 24, 24, 0, 0, 0, 0, 0, 0, text(""), nullptr, callback(change_sound)},
    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_CODE_F10, 0, command(take_screenshot), nullptr, nullptr},
    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_CODE_ESC, 0, command(get_out), nullptr, nullptr},
+   // Beside "Start Game", in the menu's free space.
+   {d_agup_button_proc, 140, 80, 80, 20, 0, 0, 0, D_EXIT, 0, 0, text("Network Game"), nullptr, nullptr},
    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -175,6 +178,7 @@ After menu_result(int closed_by)
    case MENU_QUIT:
    case MENU_ESC: return After::Quit;
    case MENU_WINDOWED: return After::SwitchDisplay;
+   case MENU_NETWORK: return After::Network;
    default: return After::Menu;
    }
 }
@@ -223,6 +227,9 @@ void record_results(void)
 // records nothing. A failed save has been shown; the exit status says so.
 [[noreturn]] static void quit_game(void)
 {
+   // A network game says goodbye first, and gives the seats back their
+   // own names and types before they are stored.
+   leave_network_game();
    const bool saved = save_settings();
    allegro_exit();
    end_process(saved ? EXIT_SUCCESS : EXIT_FAILURE);
@@ -236,6 +243,7 @@ SCREEN menu_screen(void)
    case After::Instructions: return SCREEN_INSTRUCTIONS;
    case After::Quit: quit_game();
    case After::SwitchDisplay: windowed_change(); return SCREEN_MENU;
+   case After::Network: return SCREEN_NETWORK;
    default: return SCREEN_MENU;
    }
 }
@@ -282,7 +290,8 @@ SCREEN game_screen(void)
 
 void run_screen_flow(void)
 {
-   SCREEN next = SCREEN_MENU;
+   // The command line's --host or --join opens on the network screen.
+   SCREEN next = network_start_pending() ? SCREEN_NETWORK : SCREEN_MENU;
    for (;;) {
       // Checked after every screen: a screen's own ending (a finished
       // game's record) happens first, then the request is honoured.
@@ -292,7 +301,8 @@ void run_screen_flow(void)
       case SCREEN_MENU: next = menu_screen(); break;
       case SCREEN_LOGIN: next = login_screen(); break;
       case SCREEN_INSTRUCTIONS: next = instructions_screen(); break;
-      case SCREEN_GAME: next = game_screen(); break;
+      case SCREEN_GAME: next = network_game_on() ? network_game_screen() : game_screen(); break;
+      case SCREEN_NETWORK: next = network_screen(); break;
       }
    }
 }

@@ -4,7 +4,9 @@
 
 #include <allegro.h>
 
-enum SCREEN { SCREEN_MENU, SCREEN_LOGIN, SCREEN_INSTRUCTIONS, SCREEN_GAME };
+// SCREEN_NETWORK, the network screen (network_screen.h), comes after the
+// four, so they keep their values.
+enum SCREEN { SCREEN_MENU, SCREEN_LOGIN, SCREEN_INSTRUCTIONS, SCREEN_GAME, SCREEN_NETWORK };
 
 // Object indices, one name for every row of each table in its order; they
 // are also what do_dialog returns. screens.cpp checks that each table has
@@ -20,6 +22,7 @@ enum {
    MENU_SOUND,
    MENU_F10,
    MENU_ESC,
+   MENU_NETWORK,       // "Network Game", after the menu's own rows
    MENU_END,
 };
 enum {
@@ -68,7 +71,7 @@ enum {
 };
 
 // The indices other parts of the game know by number.
-static_assert(MENU_START_GAME == 2 && MENU_QUIT == 4 && MENU_ESC == 8 && MENU_END == 9, "main menu");
+static_assert(MENU_START_GAME == 2 && MENU_QUIT == 4 && MENU_ESC == 8 && MENU_NETWORK == 9, "main menu");
 static_assert(LOGIN_NAME1 == 4 && LOGIN_TYPE1 == 6 && LOGIN_PLAY == 8 && LOGIN_END == 12, "set-up");
 static_assert(INSTR_PICTURE == 1 && INSTR_MINES == 12 && INSTR_END == 16, "instructions");
 static_assert(GAME_BOARD == 2 && GAME_PANEL == 3 && GAME_END == 7, "game");
@@ -93,7 +96,7 @@ SCREEN game_screen(void);
 int run_dialog(DIALOG *dialog, int focus);
 
 // What each screen decides, apart from running its dialog.
-enum class After { Menu, Login, Instructions, Game, NewGame, SwitchDisplay, Quit, Record };
+enum class After { Menu, Login, Instructions, Game, NewGame, SwitchDisplay, Quit, Record, Network };
 After menu_result(int closed_by);
 After login_result(int closed_by);
 After instructions_result(int closed_by);

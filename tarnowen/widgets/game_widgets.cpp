@@ -81,13 +81,20 @@ void person_move(DIALOG *d)
 {
    if (player[turn].type != PLAYER_HUMAN)
       return;
+   // In a network game a press while the other side is to move is nothing.
+   if (board_network && !board_network->may_press())
+      return;
    // Every cell is tested, not just the first hit: with a water tile larger
    // than the pitch, one press could land on two cells.
    for (int row = 0; row < BOARD_SIZE; row++) {
       for (int column = 0; column < BOARD_SIZE; column++) {
          if (!cell_is_hit(d, row, column))
             continue;
-         if (unspoof(row, column))
+         // A network game makes the move where the board is kept (here
+         // for the host, at the host for the guest).
+         if (board_network)
+            board_network->press(row, column);
+         else if (unspoof(row, column))
             cpu_restart_after_person_flag();
          d->flags |= D_DIRTY;
       }
@@ -178,7 +185,9 @@ void announce_winner(DIALOG *d, const PLAYER &winner)
    char message[PLAYER_NAME_SIZE + 16];
    std::snprintf(message, sizeof message, "%s wins!", winner.name);
    play_again = 0;
-   if (display_alert("", message, "", "&Ok", "&Play Again", 'o', 'p') == 2)
+   const int answer = board_network ? board_network->answer_win(message)
+                                    : display_alert("", message, "", "&Ok", "&Play Again", 'o', 'p');
+   if (answer == 2)
       play_again = 1;
    broadcast_dialog_message(MSG_GAME_OVER, 0);
 }
@@ -205,6 +214,8 @@ int watch_game(DIALOG *d)
 
 }  // namespace
 
+const BoardNetwork *board_network = nullptr;
+
 int d_mine_field_proc(int msg, DIALOG *d, int c)
 {
    switch (msg) {
@@ -215,6 +226,11 @@ int d_mine_field_proc(int msg, DIALOG *d, int c)
       person_move(d);
       return D_O_K;
    case MSG_IDLE:
+      if (board_network) {
+         const int changed = board_network->idle();
+         d->flags |= changed & D_DIRTY;
+         return changed & D_CLOSE;
+      }
       if (cpu_idle_move())
          d->flags |= D_DIRTY;
       return D_O_K;

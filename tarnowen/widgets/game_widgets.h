@@ -18,4 +18,21 @@ int d_player_turns_proc(int msg, DIALOG *d, int c);
 // closed this way answers as if neither button was chosen.
 int d_alert_frame_proc(int msg, DIALOG *d, int c);
 
+// While a network game is on, the board and the announcement talk to it
+// through these; with none (nullptr, the local game) they behave as they
+// always have.
+struct BoardNetwork {
+   // The person at this screen is to move now.
+   bool (*may_press)(void);
+   // A press on the covered or open cell at row, column while they may.
+   void (*press)(int row, int column);
+   // Once a pass of the game's dialog: follows the link. Gives D_O_K,
+   // D_DIRTY when the board changed, or D_CLOSE when the game screen has
+   // to tell something (the other side left or was lost).
+   int (*idle)(void);
+   // The win announcement "NAME wins!": 2 when both sides play again.
+   int (*answer_win)(const char *message);
+};
+extern const BoardNetwork *board_network;
+
 #endif

@@ -273,25 +273,30 @@ class XConnection:
         self.x11.XFlush(self.display)
 
 
-_connection = {}
+_connections = {}     # (pid, display name) -> XConnection
 
 
 def connection():
     """This process's connection to $DISPLAY, opened on first use (and again
-    in a child after a fork, or after DISPLAY changed)."""
+    in a child after a fork). One is kept per X server, so a test that
+    drives two games on two servers switches DISPLAY between them without
+    opening a connection at each switch."""
     key = (os.getpid(), os.environ.get("DISPLAY", ""))
-    if _connection.get("key") != key:
-        _connection.clear()
-        _connection.update(key=key, conn=XConnection(key[1]))
-    return _connection["conn"]
+    conn = _connections.get(key)
+    if conn is None:
+        for k in [k for k in _connections if k[0] != key[0]]:
+            del _connections[k]       # a parent's, after a fork: never used here
+        conn = _connections[key] = XConnection(key[1])
+    return conn
 
 
-def drop_connection():
-    """Closes this process's connection (before its X server goes away)."""
-    conn = _connection.get("conn")
-    if conn is not None and _connection["key"][0] == os.getpid():
+def drop_connection(name=None):
+    """Closes this process's connection to the X server `name` ($DISPLAY
+    when None), before that server goes away."""
+    key = (os.getpid(), name if name is not None else os.environ.get("DISPLAY", ""))
+    conn = _connections.pop(key, None)
+    if conn is not None:
         conn.close()
-    _connection.clear()
 
 
 # ------------------------------------------------------------ is X there?
@@ -434,8 +439,8 @@ class XServer:
         return " | ".join(text[-lines:])
 
     def close(self):
-        if self.name and os.environ.get("DISPLAY") == self.name:
-            drop_connection()
+        if self.name:
+            drop_connection(self.name)
         if self.held:
             self.held.close()
             self.held = None

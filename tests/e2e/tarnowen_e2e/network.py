@@ -1,0 +1,162 @@
+"""Two copies of the game playing one network game, each on an X server of
+its own, as two players on two machines would.
+
+- `Peer`: one copy of the game (a `GameRun`) started with a command line of
+  its own (`--host`, `--join ADDRESS`, `--name NAME`), on its own X server:
+  the test's own for the first, a private `XServer` for another. Every
+  method of the run is called with $DISPLAY set to the peer's server, so
+  `peer.click(...)`, `peer.grab()` and `peer.wait_screen(...)` act on that
+  copy's window; `start(args)` starts it again with another command line.
+- `free_port()`: a TCP port that nothing listens on at the moment.
+- `BOARD_BOX`: the board's pixels, which two copies of one game show alike.
+- `network_screen_shown(peer, img)`, `wait_for_text(peer, text, ...)`: the
+  screens that the harness's screen names do not know: the network screen,
+  its waits, the message boxes.
+
+Python standard library only.
+"""
+
+import contextlib
+import os
+import shlex
+import socket
+import time
+
+from .errors import E2EFailure, patience, wait_for
+from .game_run import LOOK_SECONDS, GameRun
+from .layout import BOARD_X, BOARD_Y, TILE
+from .reading import find_text
+from .xdisplay import XServer
+
+BOARD_BOX = (BOARD_X, BOARD_Y, 16 * TILE, 16 * TILE)
+MESSAGE_BOX = (8, 40, 304, 120)       # where the network game's message boxes stand
+TOP_BOX = (0, 0, 320, 30)             # a screen's title
+
+# The network screen (its dialog table), window-relative.
+NET_NAME_BOX = (170, 40, 110, 16)
+NET_HOST = (72, 74)                   # "Host" 40,64 64x20
+NET_PORT_BOX = (170, 66, 48, 16)
+NET_JOIN = (72, 102)                  # "Join" 40,92 64x20
+NET_ADDRESS_BOX = (170, 94, 110, 16)
+NET_BACK = (72, 180)                  # "< Back" 40,170 64x20
+NET_PROBLEM_BOX = (0, 138, 320, 26)
+WAIT_CANCEL = (160, 170)              # "Cancel" 128,160 64x20
+MENU_NETWORK = (180, 90)              # "Network Game" 140,80 80x20
+
+
+def free_port():
+    """A port on which nothing listens now (the system's choice of a free
+    one, given back at once)."""
+    with socket.socket(socket.AF_INET6, socket.SOCK_STREAM) as s:
+        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        s.bind(("::", 0))
+        return s.getsockname()[1]
+
+
+class Peer:
+    """One copy of the game in a network game, on an X server of its own
+    (`server`, an XServer this peer closes at the end; None: $DISPLAY as it
+    is now). `args` is its command line; the other keywords go to GameRun."""
+
+    def __init__(self, opts, args=(), own_server=False, **run_kw):
+        self.server = XServer() if own_server else None
+        self.display = self.server.name if self.server else os.environ["DISPLAY"]
+        self.args = list(args)
+        try:
+            with self.on():
+                self.run = GameRun(opts, **run_kw)
+        except BaseException:
+            if self.server:
+                self.server.close()
+            raise
+        self.binary = self.run.program
+
+    @contextlib.contextmanager
+    def on(self):
+        """$DISPLAY is this peer's X server for the time of the block."""
+        old = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = self.display
+        try:
+            yield
+        finally:
+            if old is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = old
+
+    def __getattr__(self, name):
+        attr = getattr(self.run, name)
+        if not callable(attr):
+            return attr
+
+        def on_own_server(*a, **kw):
+            with self.on():
+                return attr(*a, **kw)
+        return on_own_server
+
+    def start(self, args=None, **kw):
+        """Starts the copy with its command line (or `args` from now on):
+        a launcher beside the run hands it to the program."""
+        if args is not None:
+            self.args = list(args)
+        launcher = os.path.join(self.run.tmp, "launch")
+        with open(launcher, "w") as f:
+            f.write("#!/bin/sh\nexec " + " ".join(shlex.quote(a) for a in [self.binary, *self.args])
+                    + "\n")
+        os.chmod(launcher, 0o755)
+        self.run.program = launcher
+        with self.on():
+            return self.run.start(**kw)
+
+    def has_text(self, img, text, box=None, big=False):
+        ref = self.run.reference()
+        return bool(find_text(img, ref.big_font if big else ref.font, text, box))
+
+    def wait_for_text(self, text, timeout=30, box=None, big=False, what=None):
+        """Waits until the window shows `text` (in box); gives the picture."""
+        def shown():
+            if not self.run.alive():
+                raise self.run.ended(f"while waiting for {text!r}")
+            img = self.grab()
+            return img if self.has_text(img, text, box, big) else None
+        return wait_for(shown, timeout, what or f'"{text}" on the screen', LOOK_SECONDS,
+                        seen=lambda: self.describe(None, text))
+
+    def wait_game_screen(self, timeout=60):
+        return self.wait_screen("game", timeout=timeout)
+
+    def cleanup(self):
+        try:
+            self.run.cleanup()
+        finally:
+            if self.server:
+                self.server.close()
+                self.server = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.cleanup()
+        return False
+
+
+def network_screen_shown(peer, img):
+    """True when img is the network screen's form (its title and "Your name")."""
+    return peer.has_text(img, "Network", TOP_BOX, big=True) and peer.has_text(img, "Your name")
+
+
+def same_board(host, guest, timeout=20):
+    """Waits until both copies show the same board, pixel for pixel, each
+    picture drawn whole; gives (host picture, guest picture)."""
+    end = time.monotonic() + patience(timeout)
+    while True:
+        a, _ = host.observe()
+        b, _ = guest.observe()
+        if a.key(BOARD_BOX) == b.key(BOARD_BOX):
+            return a, b
+        if time.monotonic() > end:
+            raise E2EFailure("the two boards still differ after "
+                             f"{patience(timeout):g} s: host {host.describe(a, 'host-board')}, "
+                             f"guest {guest.describe(b, 'guest-board')}")
+        time.sleep(LOOK_SECONDS)
