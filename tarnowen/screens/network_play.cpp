@@ -247,7 +247,7 @@ int answer_win(const char *message)
    return 1;
 }
 
-const BoardNetwork network_board = {board_may_press, board_press, board_idle, answer_win};
+const BoardNetwork network_board = {board_may_press, board_press, board_idle, answer_win, serve_link};
 
 int watch_away(NetworkMessage &m)
 {

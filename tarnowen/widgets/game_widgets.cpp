@@ -280,5 +280,7 @@ int d_alert_frame_proc(int msg, DIALOG *d, int c)
    // result is then recorded before the quit).
    if (msg == MSG_IDLE && quit_requested() && quit_signal() != 0)
       return D_CLOSE;
+   if (msg == MSG_IDLE && board_network)
+      board_network->serve();
    return d_agup_shadow_box_proc(msg, d, c);
 }

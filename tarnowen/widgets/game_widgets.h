@@ -32,6 +32,9 @@ struct BoardNetwork {
    int (*idle)(void);
    // The win announcement "NAME wins!": 2 when both sides play again.
    int (*answer_win)(const char *message);
+   // Once a pass of an alert's own loop (a screenshot's note, a failed
+   // save): the link is served while the alert waits.
+   void (*serve)(void);
 };
 extern const BoardNetwork *board_network;
 
