@@ -24,7 +24,7 @@ import time
 
 from .errors import E2EFailure, patience, wait_for
 from .game_run import LOOK_SECONDS, GameRun
-from .layout import BOARD_X, BOARD_Y, TILE
+from .layout import BOARD_X, BOARD_Y, TILE, tile_centre
 from .reading import find_text
 from .xdisplay import XServer
 
@@ -160,3 +160,112 @@ def same_board(host, guest, timeout=20):
                              f"{patience(timeout):g} s: host {host.describe(a, 'host-board')}, "
                              f"guest {guest.describe(b, 'guest-board')}")
         time.sleep(LOOK_SECONDS)
+
+
+# ------------------------------------------------------------ a game of two
+
+WIN_FLAGS = 26
+
+
+def host_and_guest(opts, stack, host_name="Ann", guest_name="Bob", port=None, host_kw=None,
+                   guest_kw=None):
+    """Starts a host (`--host PORT`, on the test's X server) and a guest
+    (`--join 127.0.0.1:PORT`, on a server of its own), both entered on
+    `stack` (an ExitStack) for their cleanup; waits until both show the
+    game screen. Gives (host, guest, port)."""
+    port = port or free_port()
+    host = stack.enter_context(Peer(opts, ["--host", str(port), "--name", host_name],
+                                    **(host_kw or {})))
+    guest = stack.enter_context(Peer(opts, ["--join", f"127.0.0.1:{port}", "--name", guest_name],
+                                     own_server=True, **(guest_kw or {})))
+    host.start()
+    host.wait_for_text(f"Waiting for a player on port {port}")
+    guest.start()
+    host.wait_screen("game", timeout=60)
+    guest.wait_screen("game", timeout=60)
+    return host, guest, port
+
+
+def covered_cells(board):
+    return [(r, c) for r, row in enumerate(board) for c, ch in enumerate(row) if ch == "~"]
+
+
+def flags_of(board):
+    """(flags of the first seat, flags of the second) on a board read as text."""
+    text = "".join(board)
+    return text.count("b"), text.count("r")
+
+
+def seat_to_move(peer, img):
+    seat = peer.reference().to_move(img)
+    if seat is None:
+        raise E2EFailure(f"no seat is to move on {peer.describe(img, 'no-mover')}")
+    return seat
+
+
+def play_move(host, guest, rng, timeout=20):
+    """Makes one move by a click on the window of the seat to move, a
+    covered cell chosen by rng, and waits until both copies show the board
+    it made, pixel for pixel. Gives (board as text, host picture, guest
+    picture, the seat that moved)."""
+    before, _ = host.observe()
+    seat = seat_to_move(host, before)
+    mover = host if seat == 0 else guest
+    board = host.board(before)
+    row, col = rng.choice(covered_cells(board))
+    mover.click(*tile_centre(row, col))
+    end = time.monotonic() + patience(timeout)
+    while True:
+        a, _ = host.observe()
+        b, _ = guest.observe()
+        if a.key(BOARD_BOX) != before.key(BOARD_BOX) and a.key(BOARD_BOX) == b.key(BOARD_BOX):
+            return host.board(a), a, b, seat
+        if time.monotonic() > end:
+            raise E2EFailure(f"the move of seat {seat} at ({row}, {col}) did not show alike on both "
+                             f"within {patience(timeout):g} s: host {host.describe(a, 'host')}, "
+                             f"guest {guest.describe(b, 'guest')}")
+        time.sleep(LOOK_SECONDS)
+
+
+def play_until_won(host, guest, rng, on_move=None, most_moves=256):
+    """Plays moves until a seat has flagged 26 mines; on_move(board, host
+    picture, guest picture, seat) after each. Gives the winning seat."""
+    for _ in range(most_moves):
+        board, a, b, seat = play_move(host, guest, rng)
+        if on_move:
+            on_move(board, a, b, seat)
+        flags = flags_of(board)
+        if max(flags) >= WIN_FLAGS:
+            return 0 if flags[0] >= WIN_FLAGS else 1
+    raise E2EFailure(f"no seat won within {most_moves} moves")
+
+
+# ------------------------------------------------------------ the network screen
+
+_MORE_KEYSYMS = {":": "colon"}
+
+
+def type_into(peer, box, text, erase=0):
+    """Clicks into an edit box (x, y, w, h), goes to its end, takes `erase`
+    characters back and types text (addresses too: their colons)."""
+    x, y, w, h = box
+    peer.click(x + w - 4, y + h // 2)
+    peer.key("End", hold=0.05, settle=0.05)
+    for _ in range(erase):
+        peer.key("BackSpace", hold=0.05, settle=0.05, focus=False)
+    for ch in text:
+        name = _MORE_KEYSYMS.get(ch) or peer.KEYSYMS.get(ch, ch)
+        peer.key(name, hold=0.05, settle=0.05, focus=False)
+    time.sleep(0.15)
+
+
+def wait_network_screen(peer, timeout=30):
+    """Waits for the network screen's form; gives its picture."""
+    def shown():
+        if not peer.alive():
+            raise peer.ended("while waiting for the network screen")
+        img = peer.grab()
+        return img if network_screen_shown(peer, img) else None
+    peer.park_pointer()
+    return wait_for(shown, timeout, "the network screen", LOOK_SECONDS,
+                    seen=lambda: peer.describe(None, "network screen"))
