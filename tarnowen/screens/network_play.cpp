@@ -43,6 +43,7 @@ struct LinkNews {
    bool token_saved = false;
    std::string wait_line;
    std::vector<std::string> wait_addresses;
+   std::string notice;           // told while the wait goes on
 };
 LinkNews news;
 
@@ -92,6 +93,9 @@ void take_event(const NetEvent &event)
       news.board_changed = true;
       break;
    case NetEventKind::AGAIN_WISH:
+      break;
+   case NetEventKind::NOTICE:
+      news.notice = event.text;
       break;
    case NetEventKind::AWAY:
       news.away = true;
@@ -335,13 +339,18 @@ bool start_network_join(const char *name, const std::string &address, std::strin
 
 NetworkWaitTexts network_wait_texts(void)
 {
-   return {news.wait_line, news.wait_addresses};
+   return {news.wait_line, news.wait_addresses, news.notice};
 }
 
 bool network_wait_over(void)
 {
    serve_link();
    return news.ended || net_game_phase() == NetPhase::PLAYING || news.connected;
+}
+
+bool network_try_succeeded(void)
+{
+   return !news.ended && (news.connected || net_game_phase() == NetPhase::PLAYING);
 }
 
 std::string network_wait_failure(void)

@@ -22,12 +22,14 @@ bool start_network_join(const char *name, const std::string &address, std::strin
 struct NetworkWaitTexts {
    std::string line;
    std::vector<std::string> addresses;
+   std::string notice;   // what happened meanwhile (a caller turned away)
 };
 NetworkWaitTexts network_wait_texts(void);
 
 // Serves the link once; true when the wait is over: the friend is there
 // (network_game_on) or the try failed (network_wait_failure says why).
 bool network_wait_over(void);
+bool network_try_succeeded(void);
 std::string network_wait_failure(void);
 
 // Gives up hosting or joining before a game began, or ends a network game

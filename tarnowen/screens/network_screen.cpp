@@ -36,6 +36,7 @@ char problem_lines[2][PROBLEM_LINE_SIZE];
 char wait_line[WAIT_LINE_SIZE];
 char wait_address_head[WAIT_LINE_SIZE];
 char wait_addresses[4][WAIT_LINE_SIZE];
+char wait_notice[WAIT_LINE_SIZE];
 
 // Set by the command line: the first showing starts at once.
 bool start_pending = false;
@@ -79,6 +80,7 @@ DIALOG network_wait_dialog[] = {
    {d_ctext_proc, 160, 98, 0, 0, 16, -1, 0, 0, 0, 0, wait_addresses[1], nullptr, nullptr},
    {d_ctext_proc, 160, 108, 0, 0, 16, -1, 0, 0, 0, 0, wait_addresses[2], nullptr, nullptr},
    {d_ctext_proc, 160, 118, 0, 0, 16, -1, 0, 0, 0, 0, wait_addresses[3], nullptr, nullptr},
+   {d_ctext_proc, 160, 140, 0, 0, 16, -1, 0, 0, 0, 0, wait_notice, nullptr, nullptr},
    {d_agup_button_proc, 128, 160, 64, 20, 16, 1, 0, D_EXIT, 0, 0, text("Cancel"), nullptr, nullptr},
    {d_wait_watch_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, KEY_F10, 0, command(take_screenshot), nullptr, nullptr},
@@ -117,12 +119,19 @@ void clear_problem(void)
 }
 
 // Follows the link once a pass while the wait shows; closes the wait when
-// the friend came, or the try failed.
+// the friend came, or the try failed. A notice (a caller turned away) is
+// shown below the addresses.
 int d_wait_watch_proc(int msg, DIALOG *, int)
 {
    if (msg != MSG_IDLE)
       return D_O_K;
-   return network_wait_over() ? D_CLOSE : D_O_K;
+   if (network_wait_over())
+      return D_CLOSE;
+   const std::string notice = network_wait_texts().notice;
+   if (notice == wait_notice)
+      return D_O_K;
+   std::snprintf(wait_notice, sizeof wait_notice, "%s", notice.c_str());
+   return D_REDRAW;
 }
 
 void fill_wait_texts(void)
@@ -134,6 +143,7 @@ void fill_wait_texts(void)
    for (int i = 0; i < 4; i++)
       std::snprintf(wait_addresses[i], sizeof wait_addresses[i], "%s",
                     i < static_cast<int>(texts.addresses.size()) ? texts.addresses[i].c_str() : "");
+   std::snprintf(wait_notice, sizeof wait_notice, "%s", texts.notice.c_str());
 }
 
 // Starts hosting or joining as the boxes say, then waits. Gives the next
@@ -165,7 +175,7 @@ SCREEN try_network(NetworkChoice choice)
    network_wait_dialog[WAIT_CLEAR].bg = gui_bg_color;
    network_wait_dialog[WAIT_TITLE].dp2 = big_font;
    const int closed_by = run_dialog(network_wait_dialog, -1);
-   if (closed_by == WAIT_WATCH && network_game_on() && !quit_requested()) {
+   if (closed_by == WAIT_WATCH && network_try_succeeded() && !quit_requested()) {
       network_visit_ends();
       return SCREEN_GAME;
    }

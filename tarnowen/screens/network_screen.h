@@ -40,6 +40,7 @@ enum {
    WAIT_ADDRESS_2,
    WAIT_ADDRESS_3,
    WAIT_ADDRESS_4,
+   WAIT_NOTICE,        // a caller turned away meanwhile
    WAIT_CANCEL,
    WAIT_WATCH,         // follows the link once a pass
    WAIT_F10,

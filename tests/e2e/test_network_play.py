@@ -43,7 +43,7 @@ def a_whole_game_by_clicks_and_the_next(opts):
             ref = host.reference()
             check(ref.to_move(a) == guest.reference().to_move(b),
                   f"after move {seen['moves']} the panels name different players to move")
-        winner = play_until_won(host, guest, rng, each_move)
+        winner = play_until_won(host, guest, rng, ("Ann", "Bob"), each_move)
         name = ("Ann", "Bob")[winner]
         for peer in (host, guest):
             peer.wait_for_text(f"{name} wins!", box=MESSAGE_BOX, timeout=30)

@@ -227,16 +227,25 @@ def play_move(host, guest, rng, timeout=20):
         time.sleep(LOOK_SECONDS)
 
 
-def play_until_won(host, guest, rng, on_move=None, most_moves=256):
-    """Plays moves until a seat has flagged 26 mines; on_move(board, host
-    picture, guest picture, seat) after each. Gives the winning seat."""
+def announced_winner(peer, img, names):
+    """The seat whose "NAME wins!" the picture shows, or None."""
+    for seat, name in enumerate(names):
+        if peer.has_text(img, f"{name} wins!", MESSAGE_BOX):
+            return seat
+    return None
+
+
+def play_until_won(host, guest, rng, names, on_move=None, most_moves=256):
+    """Plays moves until the announcement shows: the last move's box
+    covers part of the board on both, alike. on_move(board, host picture,
+    guest picture, seat) after each other move. Gives the winning seat."""
     for _ in range(most_moves):
         board, a, b, seat = play_move(host, guest, rng)
+        winner = announced_winner(host, a, names)
+        if winner is not None:
+            return winner
         if on_move:
             on_move(board, a, b, seat)
-        flags = flags_of(board)
-        if max(flags) >= WIN_FLAGS:
-            return 0 if flags[0] >= WIN_FLAGS else 1
     raise E2EFailure(f"no seat won within {most_moves} moves")
 
 
