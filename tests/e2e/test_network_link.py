@@ -11,9 +11,9 @@ import socket
 import sys
 import time
 
-from tarnowen_e2e import E2EFailure, check, main, patience
-from tarnowen_e2e.network import (MESSAGE_BOX, Peer, flags_of, free_port, host_and_guest,
-                                  play_move, same_board)
+from tarnowen_e2e import check, main
+from tarnowen_e2e.network import (MESSAGE_BOX, Peer, free_port, host_and_guest, play_move,
+                                  same_board)
 
 # A lost link is noticed within this; the promise, with the time a
 # loaded machine's look at the screen takes.
@@ -123,12 +123,30 @@ def junk_first_then_a_real_guest(opts):
             s.close()
 
 
+def a_stale_token_does_not_keep_a_guest_out(opts):
+    # A guest killed in an earlier game keeps that game's token; a new game
+    # at the same address must still take it.
+    port = free_port()
+    stale = (f"[network]\nresume_address = 127.0.0.1:{port}\n"
+             f"resume_token = {'ab' * 32}\n")
+    with contextlib.ExitStack() as stack:
+        host, guest, _ = host_and_guest(opts, stack, "Ann", "Bob", port=port,
+                                        guest_kw={"config": stale})
+        play_move(host, guest, random.Random(9))
+        guest.key("Escape")
+        guest.wait_screen("menu")
+        check(guest.config().get("network", {}).get("resume_token", "") == "",
+              "the guest kept a token after its game ended")
+
+
 CASES = [
     ("a killed guest is noticed and, not back within 60 s, the host goes to the menu",
      killed_guest_not_coming_back),
     ("a killed guest started again within 60 s takes its seat back", killed_guest_coming_back),
     ("a guest that quits is told to the host at once", guest_quits_and_is_told_at_once),
     ("junk connections do not keep a real guest out", junk_first_then_a_real_guest),
+    ("a stale token from an earlier game does not keep a guest out",
+     a_stale_token_does_not_keep_a_guest_out),
 ]
 
 if __name__ == "__main__":
