@@ -225,6 +225,7 @@ TEST_F(NetTcp, ALineTooLongClosesTheLinkWithAReason)
    ASSERT_GT(write(fd, flood.data(), flood.size()), 0);
    EXPECT_EQ(closed_within(*link), LinkState::CLOSED);
    EXPECT_EQ(link->why_closed(), "the other copy sent a line longer than 1024 bytes");
+   EXPECT_TRUE(link->closed_by_fault());
    std::string line;
    EXPECT_FALSE(link->next_line(line));
    close(fd);
@@ -246,6 +247,22 @@ TEST_F(NetTcp, BinaryBytesAndCarriageReturnsComeAsLinesForTheMessagesToJudge)
    close(fd);
    EXPECT_EQ(closed_within(*link), LinkState::CLOSED);
    EXPECT_EQ(link->why_closed(), "the other copy closed the link");
+}
+
+TEST_F(NetTcp, ALinkCutInTheMiddleOfALineHandsOnNothingOfIt)
+{
+   int fd = raw_caller(port);
+   std::unique_ptr<Link> link = accept_one(*listener);
+   ASSERT_TRUE(link);
+   std::string bytes = "PING\nMOVE 1";
+   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+   close(fd);
+   EXPECT_EQ(closed_within(*link), LinkState::CLOSED);
+   std::string line;
+   ASSERT_TRUE(link->next_line(line));
+   EXPECT_EQ(line, "PING");
+   EXPECT_FALSE(link->next_line(line)) << "half a line is no line";
+   EXPECT_FALSE(link->closed_by_fault());
 }
 
 TEST_F(NetTcp, FailuresAreToldInThePlayersWords)

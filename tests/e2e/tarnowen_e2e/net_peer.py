@@ -419,10 +419,17 @@ class ScriptedHost:
     it never made), "twice" (a second hello)."""
 
     def __init__(self, port=0, name="Script Host", lie=None):
-        self.server = socket.socket(socket.AF_INET6, socket.SOCK_STREAM)
-        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.server.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
-        self.server.bind(("::", port))
+        # Both families on one socket, as the game listens; IPv4 alone on a
+        # machine without IPv6.
+        try:
+            self.server = socket.socket(socket.AF_INET6, socket.SOCK_STREAM)
+            self.server.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+            self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.server.bind(("::", port))
+        except OSError:
+            self.server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.server.bind(("0.0.0.0", port))
         self.server.listen(4)
         self.port = self.server.getsockname()[1]
         self.name = name
