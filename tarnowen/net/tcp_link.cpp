@@ -136,7 +136,10 @@ TcpLink::TcpLink(const std::string &address_text)
    lookup_->port = std::to_string(address.port);
    lookup_->hints.ai_family = AF_UNSPEC;
    lookup_->hints.ai_socktype = SOCK_STREAM;
-   lookup_->hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
+   // No AI_ADDRCONFIG: on a machine whose only addresses are its loopback
+   // it would find nothing for "localhost"; an address of a family the
+   // machine lacks fails its connect and the next one is tried.
+   lookup_->hints.ai_flags = AI_NUMERICSERV;
    lookup_->request.ar_name = lookup_->host.c_str();
    lookup_->request.ar_service = lookup_->port.c_str();
    lookup_->request.ar_request = &lookup_->hints;
