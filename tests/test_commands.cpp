@@ -461,13 +461,18 @@ TEST_F(DisplaySwitchTest, LosingBothModesEndsTheProgramWithAFailure)
 
 // ---------------------------------------------------------------- seat-type lists
 
-TEST(SeatTypeEntries, TwoEntriesHumanThenCpu)
+// "Human" and "Cpu" keep their places; the stronger levels follow, each
+// entry's index the seat type it sets.
+TEST(SeatTypeEntries, HumanThenCpuThenTheStrongerLevels)
 {
    int n = -5;
    EXPECT_EQ(ptype_list(-1, &n), nullptr);
-   EXPECT_EQ(n, 2);
-   EXPECT_STREQ(ptype_list(0, &n), "Human");
-   EXPECT_STREQ(ptype_list(1, &n), "Cpu");
+   EXPECT_EQ(n, 4);
+   EXPECT_STREQ(ptype_list(PLAYER_HUMAN, &n), "Human");
+   EXPECT_STREQ(ptype_list(PLAYER_CPU, &n), "Cpu");
+   EXPECT_STREQ(ptype_list(PLAYER_SHARP, &n), "Sharp");
+   EXPECT_STREQ(ptype_list(PLAYER_CUNNING, &n), "Cunning");
+   EXPECT_EQ(ptype_list(4, &n), nullptr);
 }
 
 class SeatListTest : public CommandTest {
@@ -512,6 +517,28 @@ TEST_F(SeatListTest, ChoosingCpuNamesTheSeatAndLocksItsBox)
       EXPECT_EQ(box(seat).flags & (D_DISABLED | D_DIRTY), D_DISABLED | D_DIRTY);
       EXPECT_EQ(box(seat).d2, 3);
    }
+}
+
+// A stronger level names the seat after itself, so its tallies are its own.
+TEST_F(SeatListTest, ChoosingAStrongerLevelNamesTheSeatAfterIt)
+{
+   EXPECT_EQ(click(LOGIN_TYPE2, 2), D_O_K);
+   EXPECT_EQ(player[1].type, PLAYER_SHARP);
+   EXPECT_STREQ(player[1].name, "Sharp");
+   EXPECT_EQ(box(1).flags & (D_DISABLED | D_DIRTY), D_DISABLED | D_DIRTY);
+   EXPECT_EQ(box(1).d2, 3);
+   EXPECT_STREQ(player[0].name, "Ann") << "the other seat is left alone";
+
+   // The list shows three rows: scrolled down by one, its third row is the
+   // fourth entry.
+   login_dialog[LOGIN_TYPE1].d2 = 1;
+   click(LOGIN_TYPE1, 2);
+   EXPECT_EQ(login_dialog[LOGIN_TYPE1].d1, PLAYER_CUNNING);
+   EXPECT_EQ(player[0].type, PLAYER_CUNNING);
+   EXPECT_STREQ(player[0].name, "Cunning");
+
+   click(LOGIN_TYPE1, 1);
+   EXPECT_EQ(player[0].type, PLAYER_SHARP) << "the second row of the scrolled list is Sharp";
 }
 
 TEST_F(SeatListTest, BackToHumanUnlocksTheBoxAndKeepsTheName)

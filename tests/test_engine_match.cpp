@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string engine_program = TARNOWEN_BINARY_DIR "/tarnowen/engine/tarnowen-engine";
+const std::string engine_program = TARNOWEN_ENGINE_PROGRAM;
 
 MatchOptions levels_match(const char *a, const char *b, int games, unsigned seed)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ const std::vector<ForcedCase> forced_cases = {
     'o',
     {{0, 0, 0.0}, {1, 0, 1.0}, {2, 0, 0.0}}},
 };
+
+void PrintTo(const ForcedCase &c, std::ostream *out) { *out << c.name; }
 
 class Forced : public ::testing::TestWithParam<ForcedCase> {};
 

@@ -49,8 +49,8 @@ TEST(StartupSettings, StoredValuesAreRead)
    EXPECT_EQ(sound_status, 0);
 }
 
-// A seat is the computer only when its type is exactly 1; any non-zero
-// sound setting is on.
+// A seat is the computer only when its type is one of its levels, 1 to 3;
+// any non-zero sound setting is on.
 TEST(StartupSettings, OutOfRangeValuesAreBroughtIntoRange)
 {
    struct Case { const char *stored; int type; int sound; } cases[] = {
@@ -58,6 +58,9 @@ TEST(StartupSettings, OutOfRangeValuesAreBroughtIntoRange)
       {"-1", PLAYER_HUMAN, 1},
       {"abc", PLAYER_HUMAN, 0},
       {"1", PLAYER_CPU, 1},
+      {"2", PLAYER_SHARP, 1},
+      {"3", PLAYER_CUNNING, 1},
+      {"4", PLAYER_HUMAN, 1},
       {"0", PLAYER_HUMAN, 0},
       {"99999999999", PLAYER_HUMAN, 1},
    };
@@ -254,8 +257,8 @@ TEST_F(SettingsTable, ARangeKeepsItsEndsAndWhatLiesBetween)
       int *variable;
       std::vector<int> kept;
    } cases[] = {
-      {"p1type", &player[0].type, {PLAYER_HUMAN, PLAYER_CPU}},
-      {"p2type", &player[1].type, {PLAYER_HUMAN, PLAYER_CPU}},
+      {"p1type", &player[0].type, {PLAYER_HUMAN, PLAYER_CPU, PLAYER_SHARP, PLAYER_CUNNING}},
+      {"p2type", &player[1].type, {PLAYER_HUMAN, PLAYER_CPU, PLAYER_SHARP, PLAYER_CUNNING}},
       {"sound", &sound_status, {0, 1}},
       {"cpu_pace", &cpu_pace, {1, 2, 50, 99, 100}},
       {"scale", &scale_setting, {0, 1, 4, 8}},

@@ -206,6 +206,8 @@ void print_calibration(const ComputerLevel &level, int games, unsigned seed, Boa
    constexpr int BANDS = 10;
    double predicted[BANDS] = {}, found[BANDS] = {};
    long cells[BANDS] = {};
+   double row_predicted[BOARD_SIZE] = {}, row_found[BOARD_SIZE] = {};
+   long row_cells[BOARD_SIZE] = {};
    long positions = 0, estimated = 0;
    EngineRandom rng(0xca1bULL + seed);
    const int saved_sound = sound_status;
@@ -226,9 +228,13 @@ void print_calibration(const ComputerLevel &level, int games, unsigned seed, Boa
                if (chance < 0.0)
                   continue;
                const int band = std::min(BANDS - 1, static_cast<int>(chance * BANDS));
+               const bool mine = mine_field[r][c] == CELL_MINE;
                predicted[band] += chance;
-               found[band] += mine_field[r][c] == CELL_MINE;
+               found[band] += mine;
                cells[band]++;
+               row_predicted[r] += chance;
+               row_found[r] += mine;
+               row_cells[r]++;
             }
          int column = 0, row = 0;
          std::string why;
@@ -250,5 +256,15 @@ void print_calibration(const ComputerLevel &level, int games, unsigned seed, Boa
       const double mean = predicted[b] / cells[b], rate = found[b] / cells[b];
       std::fprintf(out, "%.1f-%.1f  %8ld   %.4f       %.4f       %+.4f\n", b / 10.0, (b + 1) / 10.0,
                    cells[b], mean, rate, rate - mean);
+   }
+   // The same by row: the game's pass scheme puts more mines in the top
+   // rows, which chances that take every placement alike cannot see.
+   std::fprintf(out, "row   cells   mean chance  mines found  difference\n");
+   for (int r = 0; r < BOARD_SIZE; r++) {
+      if (row_cells[r] == 0)
+         continue;
+      const double mean = row_predicted[r] / row_cells[r], rate = row_found[r] / row_cells[r];
+      std::fprintf(out, "%3d %8ld   %.4f       %.4f       %+.4f\n", r, row_cells[r], mean, rate,
+                   rate - mean);
    }
 }

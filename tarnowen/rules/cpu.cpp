@@ -97,7 +97,7 @@ int init_counters(void)
 int cpu_may_move(void)
 {
    const PLAYER &mover = player[turn];
-   return mover.type == PLAYER_CPU && !has_won(mover) && delay_has_run_out();
+   return is_computer_seat(mover) && !has_won(mover) && delay_has_run_out();
 }
 
 int cpu_move(int *row, int *column, int *flagged)
@@ -118,7 +118,8 @@ int cpu_move(int *row, int *column, int *flagged)
 
 int cpu_idle_move(void)
 {
-   if (!cpu_may_move())
+   // The other levels choose in the engine (computer_idle_move).
+   if (!cpu_may_move() || player[turn].type != PLAYER_CPU)
       return 0;
    int row, column, flagged;
    return cpu_move(&row, &column, &flagged);

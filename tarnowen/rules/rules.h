@@ -32,12 +32,12 @@ int init_counters(void);
 void increment_cpu_time(void);
 
 // The pacing rule, as the board widget carries it out.
-// True when the seat to move is the computer, has fewer than WIN_MINES flags
+// True when the seat to move is the computer (at any level), has fewer than WIN_MINES flags
 // and its delay has run out at the chosen pace: cpu_time * 100 reaches
 // cpu_play_time * cpu_pace. The delays are drawn the same at every pace.
 int cpu_may_move(void);
-// On an idle pass: makes the computer's move when cpu_may_move() holds and a
-// covered cell is left, then restarts the clock with a delay of 500 to 1500
+// On an idle pass: makes "Cpu"'s move when cpu_may_move() holds, the seat
+// to move is "Cpu" and a covered cell is left, then restarts the clock with a delay of 500 to 1500
 // ms. Returns 1 when a move was made (the board must be redrawn).
 int cpu_idle_move(void);
 // The move itself, without the pacing test: picks a cell, uncovers it and

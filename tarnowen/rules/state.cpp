@@ -47,6 +47,11 @@ void obfuscate_mine_field(void)
          cover = COVER_HIDDEN;
 }
 
+bool is_computer_seat(const PLAYER &seat)
+{
+   return seat.type == PLAYER_CPU || seat.type == PLAYER_SHARP || seat.type == PLAYER_CUNNING;
+}
+
 bool has_won(const PLAYER &seat)
 {
    return seat.mines >= WIN_MINES;

@@ -28,6 +28,8 @@ constexpr int COVER_OPEN = 1;       // spoofed_mf: uncovered, never a mine
 constexpr int COVER_FLAG_BASE = 2;  // spoofed_mf: 2 + p, flagged by player p
 constexpr int PLAYER_HUMAN = 0;     // PLAYER::type: a person
 constexpr int PLAYER_CPU = 1;       // PLAYER::type: the computer
+constexpr int PLAYER_SHARP = 2;     // PLAYER::type: the computer, reckoning the chances
+constexpr int PLAYER_CUNNING = 3;   // PLAYER::type: the computer, weighing what a miss gives away
 
 constexpr int PLAYER_NAME_SIZE = 40;  // bytes of a name, terminator included
 constexpr int CPU_PACE_NORMAL = 100;  // cpu_pace: the normal waits in full
@@ -90,5 +92,9 @@ void clear_player_scores(void);
 // True once the seat has flagged WIN_MINES mines: the one test of a win, for
 // the score panel, the recording of results, the computer and the tools.
 bool has_won(const PLAYER &seat);
+
+// True when the computer plays the seat, at any of its levels ("Cpu" or
+// one that reckons the chances): the one test of a computer seat.
+bool is_computer_seat(const PLAYER &seat);
 
 #endif

@@ -151,9 +151,9 @@ void prepare_login(void)
    login_dialog[LOGIN_TYPE1].d1 = player[0].type;
    login_dialog[LOGIN_TYPE2].d1 = player[1].type;
    // Only ever disables: the set-up list is what enables a name box again.
-   if (player[0].type == PLAYER_CPU)
+   if (is_computer_seat(player[0]))
       login_dialog[LOGIN_NAME1].flags |= D_DISABLED;
-   if (player[1].type == PLAYER_CPU)
+   if (is_computer_seat(player[1]))
       login_dialog[LOGIN_NAME2].flags |= D_DISABLED;
 }
 

@@ -12,8 +12,12 @@ namespace {
 
 constexpr char SECTION[] = "startup";
 
-// A seat is the computer only when its stored type is exactly 1.
-int type_in_range(int stored) { return stored == PLAYER_CPU ? PLAYER_CPU : PLAYER_HUMAN; }
+// A seat is the computer only when its stored type is one of its levels (1
+// "Cpu", 2 "Sharp", 3 "Cunning"); any other value is a person.
+int type_in_range(int stored)
+{
+   return stored >= PLAYER_CPU && stored <= PLAYER_CUNNING ? stored : PLAYER_HUMAN;
+}
 // Any stored sound setting but 0 is on.
 int sound_in_range(int stored) { return stored != 0; }
 // A pace from 1 to 100 is kept. Anything else is the normal pace: above

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "tarnowen/assets/assets.h"
 #include "tarnowen/display/display.h"
+#include "tarnowen/engine/computer_seat.h"
 #include "tarnowen/quitting/quit_request.h"
 #include "tarnowen/rules/rules.h"
 #include "tarnowen/rules/state.h"
@@ -231,7 +232,7 @@ int d_mine_field_proc(int msg, DIALOG *d, int c)
          d->flags |= changed & D_DIRTY;
          return changed & D_CLOSE;
       }
-      if (cpu_idle_move())
+      if (computer_idle_move())
          d->flags |= D_DIRTY;
       return D_O_K;
    case MSG_GAME_OVER:

@@ -1,6 +1,9 @@
 // The instructions screen's page: one card per rule, each with a small
 // picture of it beside the text the game prints there.
 #include "tools/assets/pictures.h"
+#include "tools/fonts/misc_fixed_5x8.h"
+
+#include <cstring>
 
 namespace gen_assets {
 
@@ -151,6 +154,28 @@ void win_card(BITMAP *b)
    trophy(b, 84, 157);
 }
 
+// Text in the game's own small font, painted into the page: printable
+// ASCII only, top left at (x, y).
+void small_text(BITMAP *b, int x, int y, const char *text, int colour)
+{
+   for (const char *p = text; *p; p++, x += fonts::small_font_width) {
+      const fonts::Glyph<8> &g = fonts::small_font_glyphs[*p - 0x20];
+      for (int r = 0; r < fonts::small_font_height; r++)
+         for (int c = 0; c < fonts::small_font_width; c++)
+            if (g.rows[r] & (1 << (fonts::small_font_width - 1 - c)))
+               putpixel(b, x + c, y + r, colour);
+   }
+}
+
+// Under the title's rule: who the computer can be, as the set-up screen's
+// lists name the levels, weakest first.
+void levels_line(BITMAP *b)
+{
+   const char *line = "The computer plays as Cpu, Sharp or Cunning.";
+   const int width = static_cast<int>(std::strlen(line)) * fonts::small_font_width;
+   small_text(b, 160 - width / 2, 25, line, ink::grey_dark);
+}
+
 } // namespace
 
 // The instructions screen: the game prints its texts in black at fixed
@@ -166,6 +191,7 @@ Bitmap paint_instructions(BITMAP *water, BITMAP *block, BITMAP *bomb, BITMAP *bl
    // under the title: an engraved rule
    hline(b, 12, 22, 307, ink::grey_144);
    hline(b, 12, 23, 307, ink::white);
+   levels_line(b);
 
    click_card(b, water, block);
    numbers_card(b, water, block, bomb);

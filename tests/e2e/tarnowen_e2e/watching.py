@@ -158,10 +158,11 @@ class Watching:
         return found[0][2] if found else None
 
     def list_selection(self, img, seat):
-        """The entry (0 "Human", 1 "Cpu") marked in a seat's type list: the
-        one row whose background differs from the list's empty part."""
+        """The entry (0 "Human", 1 "Cpu", 2 "Sharp") marked in a seat's type
+        list, scrolled to its top: the one row of the three shown whose
+        background differs from the list's unmarked rows."""
         x, y, w, h = LOGIN_LIST_BOX[seat]
-        sx = x + w - 8
-        empty = img.at(sx, y + h - 6)
-        marked = [e for e in (0, 1) if img.at(sx, y + 2 + 8 * e + 4) != empty]
+        sx = x + 4
+        rows = [img.at(sx, y + 2 + 8 * e + 1) for e in (0, 1, 2)]
+        marked = [e for e in (0, 1, 2) if rows.count(rows[e]) == 1]
         return marked[0] if len(marked) == 1 else None
