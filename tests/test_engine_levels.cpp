@@ -1,7 +1,9 @@
 // The computer levels decide from what is visible alone: two boards that
 // differ only under covered cells give every level the same move. The old
 // rule as the engine plays it, and the table of levels.
+#include "support/game_state.h"
 #include "support/seen_board.h"
+#include "tarnowen/engine/computer_seat.h"
 #include "tarnowen/engine/engine_random.h"
 #include "tarnowen/engine/levels.h"
 #include "tarnowen/engine/match.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -155,6 +158,88 @@ TEST(Levels, TheTableRunsWeakestFirstAndMapsSeatTypes)
    EXPECT_EQ(level_of_seat_type(7), nullptr);
    EXPECT_EQ(find_level("Sharp"), nullptr) << "the program's names are lower case";
    EXPECT_STREQ(strongest_level().name, "cunning");
+}
+
+// ---------------------------------------------------------------- the game's seats
+
+class ComputerSeat : public ::testing::Test {
+protected:
+   void SetUp() override
+   {
+      reset_game_state();
+      sound_status = 0;
+      lay_match_board(21, BoardLaying::GAME);
+      turn = 0;
+      player[0].type = PLAYER_SHARP;
+      player[1].type = PLAYER_HUMAN;
+      seat_random().seed(4);
+   }
+};
+
+// A stronger level waits for its delay exactly as "Cpu" does, at the chosen
+// pace, and then moves on the game's board.
+TEST_F(ComputerSeat, AStrongerLevelIsPacedLikeCpu)
+{
+   cpu_pace = 50;
+   cpu_play_time = 1000;
+   cpu_time = 499;
+   EXPECT_EQ(computer_idle_move(), 0) << "half of 1000 ms has not run out";
+   cpu_time = 500;
+   ASSERT_EQ(computer_idle_move(), 1);
+   EXPECT_EQ(cpu_time, 0);
+   EXPECT_GE(cpu_play_time, 500);
+   EXPECT_LE(cpu_play_time, 1500);
+   int uncovered = 0;
+   for (auto &row : spoofed_mf)
+      for (int cover : row)
+         uncovered += cover != COVER_HIDDEN;
+   EXPECT_GT(uncovered, 0);
+
+   // A person's turn, or a seat that has won, is never played.
+   turn = 1;
+   cpu_time = 100000;
+   EXPECT_EQ(computer_idle_move(), 0);
+   turn = 0;
+   player[0].mines = WIN_MINES;
+   EXPECT_EQ(computer_idle_move(), 0);
+}
+
+// The standard generator lays the boards and makes "Cpu"'s choices and
+// waits: a stronger level's moves and waits never draw from it.
+TEST_F(ComputerSeat, AStrongerLevelNeverDrawsFromTheStandardGenerator)
+{
+   for (int type : {PLAYER_SHARP, PLAYER_CUNNING}) {
+      player[0].type = player[1].type = type;
+      srand(77);
+      const int expected = rand();
+      srand(77);
+      for (int move = 0; move < 20 && !has_won(player[0]) && !has_won(player[1]); move++) {
+         cpu_time = 100000;
+         ASSERT_EQ(computer_idle_move(), 1);
+      }
+      EXPECT_EQ(rand(), expected) << "type " << type;
+   }
+}
+
+// "Cpu" still moves by the rules' own code: the same seed gives the same
+// move and the same wait as cpu_move itself.
+TEST_F(ComputerSeat, CpuMovesThroughItsOwnCode)
+{
+   player[0].type = PLAYER_CPU;
+   int covers[BOARD_SIZE][BOARD_SIZE];
+   std::memcpy(covers, spoofed_mf, sizeof covers);
+   srand(9);
+   int row, column, flagged;
+   ASSERT_EQ(cpu_move(&row, &column, &flagged), 1);
+   const int wait = cpu_play_time;
+
+   lay_match_board(21, BoardLaying::GAME);
+   turn = 0;
+   srand(9);
+   int row2, column2, flagged2;
+   ASSERT_EQ(computer_move(&row2, &column2, &flagged2), 1);
+   EXPECT_EQ(std::make_pair(row2, column2), std::make_pair(row, column));
+   EXPECT_EQ(cpu_play_time, wait);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 
 PACKAGE = "tarnowen"
 GAME = "/usr/games/tarnowen"
+ENGINE = "/usr/games/tarnowen-engine"
 DATA = "/usr/share/tarnowen"
 
 
@@ -66,15 +67,16 @@ def contents(path):
 
 
 def expected_files():
-    """Every file the package must hold: the game, each data file of data/
+    """Every file the package must hold: the game and the engine program, each data file of data/
     (the icons and the fonts' licence excepted), the menu entry, the icons,
-    the manual page, the copyright file and the changelog."""
+    the manual pages, the copyright file and the changelog."""
     data = os.path.join(TOP, "data")
-    files = [GAME, f"{DATA}/fonts.dat"]
+    files = [GAME, ENGINE, f"{DATA}/fonts.dat"]
     for sub in ("wav", "bmps"):
         files += [f"{DATA}/{sub}/{n}" for n in sorted(os.listdir(os.path.join(data, sub)))]
     files += ["/usr/share/applications/tarnowen.desktop",
               "/usr/share/man/man6/tarnowen.6.gz",
+              "/usr/share/man/man6/tarnowen-engine.6.gz",
               "/usr/share/doc/tarnowen/copyright",
               "/usr/share/doc/tarnowen/changelog.gz"]
     files += [f"/usr/share/icons/hicolor/{n}x{n}/apps/tarnowen.png" for n in (16, 32, 48, 64)]
@@ -91,7 +93,8 @@ def contents_where_they_belong(opts):
     entries = contents(deb())
     missing = [f for f in expected_files() if f not in entries]
     check(not missing, f"the package lacks {missing}")
-    check(entries[GAME].startswith("-rwxr-xr-x"), f"{GAME} is {entries[GAME]}")
+    for program in (GAME, ENGINE):
+        check(entries[program].startswith("-rwxr-xr-x"), f"{program} is {entries[program]}")
     stray = [f for f, mode in entries.items()
              if not mode.startswith("d") and f not in expected_files()]
     check(not stray, f"the package also holds {stray}")
@@ -142,6 +145,10 @@ def installed_starts_and_purges(opts):
             game.key("Escape")
             check(game.wait_exit() == 0, "Esc on the main menu did not end with status 0")
             check(os.path.isfile(game.config_path), f"Quit wrote no {game.config_path}")
+        got = subprocess.run([ENGINE], input="position b 0 0 " + "." * 256 + "\ngo\nquit\n",
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd="/tmp")
+        check(got.returncode == 0 and got.stdout.startswith("ok\nmove "),
+              f"the installed {ENGINE} answered {got.stdout!r} (status {got.returncode})")
     finally:
         got = run(as_root(["apt-get", "purge", "-y", "-q", PACKAGE]), env=env)
     check(got.returncode == 0, f"apt-get purge failed:\n{got.stdout}")
