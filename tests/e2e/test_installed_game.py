@@ -56,7 +56,7 @@ class Installed:
         for step in ([cmake, "-S", source, "-B", build, f"-DCMAKE_INSTALL_PREFIX={self.prefix}",
                       "-DBUILD_TESTING=OFF"] + same,
                      [cmake, "--build", build, "-j", str(BUILD_JOBS),
-                      "--target", "tarnowen", "packaging_docs"],
+                      "--target", "tarnowen", "tarnowen-engine", "packaging_docs"],
                      [cmake, "--install", build]):
             done = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             check(done.returncode == 0, f"{' '.join(step)} failed:\n{done.stdout[-3000:]}")
