@@ -263,6 +263,12 @@ int d_abeos_edit_proc(int msg, DIALOG *d, int c)
    case MSG_DRAW:
       draw_edit(d);
       return D_O_K;
+   case MSG_IDLE:
+      // The library's procedure does nothing on an idle pass, but it
+      // measures the text back from the cursor on every message it gets:
+      // a waiting set-up screen measured both names a hundred times a
+      // second. The blink above is all an idle pass needs.
+      return D_O_K;
    case MSG_UCHAR:
       if (character_would_overflow(d, c))
          return D_USED_CHAR;

@@ -189,6 +189,43 @@ TEST_F(TextWidgets, EachBlinkMarksOnlyTheFirstEditBoxThatHearsOfIt)
    EXPECT_EQ(second.flags & D_DIRTY, 0);
 }
 
+// The current font with its measuring counted: what a procedure measures
+// while it handles one message.
+int measured = 0;
+FONT_VTABLE counting_vtable;
+int (*real_text_length)(const FONT *, const char *) = nullptr;
+int counted_text_length(const FONT *f, const char *text)
+{
+   measured++;
+   return real_text_length(f, text);
+}
+
+TEST_F(TextWidgets, AnIdlePassMeasuresNothing)
+{
+   FONT *plain = font;
+   FONT counting = *plain;
+   counting_vtable = *plain->vtable;
+   real_text_length = plain->vtable->text_length;
+   counting_vtable.text_length = counted_text_length;
+   counting.vtable = &counting_vtable;
+   font = &counting;
+
+   char name[40] = "A name of thirty-nine characters, long!";
+   DIALOG box = edit_box(name, 60, 39, D_GOTFOCUS);
+   d_abeos_edit_proc(MSG_IDLE, &box, 0);   // catch up with the blink
+   measured = 0;
+   for (int pass = 0; pass < 100; pass++)
+      d_abeos_edit_proc(MSG_IDLE, &box, 0);
+   const int on_idle = measured;
+   measured = 0;
+   d_abeos_edit_proc(MSG_DRAW, &box, 0);
+   const int on_draw = measured;
+   font = plain;
+
+   EXPECT_EQ(on_idle, 0) << "a hundred idle passes measured the text";
+   EXPECT_GT(on_draw, 0) << "drawing measures, so the count sees the measuring";
+}
+
 // ------------------------------------------------------------------- list box
 
 std::vector<std::string> list_items;
