@@ -6,10 +6,16 @@
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
 
+#include <dlfcn.h>
+
 #include <cstddef>
 #include <vector>
 
 #include "data/icons/tarnowen_wm_icon.h"
+
+// The library's own maker of its window and what it needs, as its X port
+// exports it (the headers name only the pointer to the maker).
+extern "C" int _xwin_create_window(void);
 
 namespace {
 
@@ -28,7 +34,61 @@ public:
    XLocked &operator=(const XLocked &) = delete;
 };
 
+// The library's own maker of its window, kept while it waits.
+int (*library_window_maker)(void) = nullptr;
+
+int no_window_yet(void)
+{
+   return 0;
+}
+
+// While the library makes its window here, the size every window it makes
+// is given; 0 by 0 otherwise.
+unsigned made_w = 0;
+unsigned made_h = 0;
+
 }  // namespace
+
+// The library makes its windows (the one the window manager frames and the
+// one drawn in, inside it) at 320 by 200 and sizes them when a mode is set;
+// the game's own XCreateWindow, which the library's calls reach before the
+// X library's, gives them the size the mode will have instead.
+extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y, unsigned int w,
+                                unsigned int h, unsigned int border, int depth, unsigned int kind,
+                                Visual *visual, unsigned long mask, XSetWindowAttributes *attributes)
+{
+   using Maker = Window (*)(Display *, Window, int, int, unsigned int, unsigned int, unsigned int,
+                            int, unsigned int, Visual *, unsigned long, XSetWindowAttributes *);
+   static const Maker x_library = reinterpret_cast<Maker>(dlsym(RTLD_NEXT, "XCreateWindow"));
+   if (made_w && made_h) {
+      w = made_w;
+      h = made_h;
+   }
+   return x_library(display, parent, x, y, w, h, border, depth, kind, visual, mask, attributes);
+}
+
+void defer_window(void)
+{
+   if (library_window_maker)
+      return;
+   library_window_maker = _xwin_window_creator;
+   _xwin_window_creator = no_window_yet;
+}
+
+int make_window(int w, int h)
+{
+   if (!library_window_maker)
+      return 0;
+   _xwin_window_creator = library_window_maker;
+   library_window_maker = nullptr;
+   if (!on_x() || !_xwin.display || _xwin.window != None)
+      return 0;
+   made_w = static_cast<unsigned>(w);
+   made_h = static_cast<unsigned>(h);
+   const int result = _xwin_create_window();
+   made_w = made_h = 0;
+   return result;
+}
 
 void name_window_for_desktop(void)
 {

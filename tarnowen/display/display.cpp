@@ -173,8 +173,7 @@ int mode_height(int asked) { return gfx_driver ? SCREEN_H : asked; }
 
 int set_window(void)
 {
-   const int wanted = window_opened_at ? window_opened_at : window_scale(scale_setting, desktop_w, desktop_h);
-   for (int n = wanted; n >= 1; n--) {
+   for (int n = wanted_window_factor(); n >= 1; n--) {
       if (set_mode(GFX_AUTODETECT_WINDOWED, PICTURE_W * n, PICTURE_H * n)) {
          window_opened_at = n;
          show_picture_at(n, 0, 0);
@@ -202,6 +201,11 @@ int set_full_screen(void)
 }
 
 }  // namespace
+
+int wanted_window_factor(void)
+{
+   return window_opened_at ? window_opened_at : window_scale(scale_setting, desktop_w, desktop_h);
+}
 
 void measure_desktop(void)
 {

@@ -64,6 +64,10 @@ RowBand changed_rows(BITMAP *now, BITMAP *before);
 // dst is at least factor times src's size.
 void repeat_pixels(BITMAP *src, BITMAP *dst, int factor, RowBand band);
 
+// The factor a window is tried at first: the one it last opened at, else
+// the one scale_setting chooses for the desktop (measure_desktop).
+int wanted_window_factor(void);
+
 // Reads the desktop's size, before the first display mode is set (later it
 // may be the size of a mode the game set).
 void measure_desktop(void);

@@ -120,6 +120,7 @@ int init(void)
 {
    note_inherited_signals();
    name_window_for_desktop();
+   defer_window();
    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
       return startup_failure("Error initializing allegro: %s\n", allegro_error);
    // The library has just put its own handlers on the signals that end the
@@ -132,6 +133,12 @@ int init(void)
    find_game_paths();
    use_settings_file(settings_file_path());
    load_settings_file();
+   // The window is made once the settings say how large it opens.
+   const int windowed_pref = read_startup_settings();
+   measure_desktop();
+   const int factor = wanted_window_factor();
+   if (make_window(PICTURE_W * factor, PICTURE_H * factor) != 0)
+      return startup_failure("Error starting up graphics: %s\n", "no window could be made");
    set_window_title("Tarnowen");
    give_window_icon();
    // The window manager's close request quits as Quit Game does; the
@@ -146,8 +153,6 @@ int init(void)
    if (install_timer() != 0)
       return startup_failure("Error initializing timer: %s\n", allegro_error);
 
-   const int windowed_pref = read_startup_settings();
-   measure_desktop();
    if (open_display(windowed_pref) != 0)
       return startup_failure("Error starting up graphics: %s\n", allegro_error);
 
