@@ -14,7 +14,9 @@ Two figures, in one run:
   (nobody touches anything, the turn is the other's), beside the share of
   a local game's screen with a person to move, read in turns in the same
   run, so that the same load weighs on both; the target is within 0.5
-  points of the local game.
+  points of the local game. The other waits of network play are read
+  beside the main menu too: the network screen, and the host's wait for a
+  player; each must stay at the main menu's share, the library's floor.
 
     PYTHONPATH=tests/e2e python3 tools/bench_network.py --moves 40 --seconds 5 --rounds 3
 
@@ -33,8 +35,8 @@ import time
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 import tarnowen_e2e as e2e
-from tarnowen_e2e.network import (BOARD_BOX, Peer, covered_cells, host_and_guest, same_board,
-                                  seat_to_move)
+from tarnowen_e2e.network import (BOARD_BOX, MENU_NETWORK, Peer, covered_cells, host_and_guest,
+                                  same_board, seat_to_move, wait_network_screen)
 from tarnowen_e2e.robust import CLOCK_TICKS, proc_cpu_ticks
 from tarnowen_e2e.xdisplay import XServer
 
@@ -101,9 +103,12 @@ def bench(opts):
     rng = random.Random(2626)
     latencies = {0: [], 1: []}
     waiting, moving, local = [], [], []
+    screens = {}
     with contextlib.ExitStack() as stack:
         stack.enter_context(XServer())
-        host, guest, _ = host_and_guest(opts, stack, "Ann", "Bob")
+        host, guest, _ = host_and_guest(
+            opts, stack, "Ann", "Bob",
+            while_hosting=lambda h: screens.setdefault("waiting for a player", share(h, opts.seconds)))
         for _ in range(opts.moves):
             seat, total, after = timed_move(host, guest, rng)
             latencies[seat].append((total, after))
@@ -114,6 +119,12 @@ def bench(opts):
 
         lone = stack.enter_context(Peer(opts, [], own_server=True, config=HUMANS))
         lone.start()
+        lone.wait_screen("menu")
+        screens["main menu"] = share(lone, opts.seconds)
+        lone.click(*MENU_NETWORK)
+        wait_network_screen(lone)
+        screens["network screen"] = share(lone, opts.seconds)
+        lone.key("Escape")
         lone.wait_screen("menu")
         lone.new_game_from_menu()
         for r in range(opts.rounds):
@@ -142,6 +153,9 @@ def bench(opts):
             print(f"FAULT: {name} takes {statistics.median(totals):.1f} ms, the target is under "
                   f"{opts.latency_limit:g} ms")
             failed = True
+    print("\nshare of a core on the waits of network play, one reading each:")
+    for name, got in screens.items():
+        print(f"  {name:28} {got:5.2f}%")
     w, m, l = (statistics.median(x) for x in (waiting, moving, local))
     print(f"\nshare of a core, median of {opts.rounds} readings of {opts.seconds:g} s:")
     print(f"  waiting for the other's move {w:5.2f}%")

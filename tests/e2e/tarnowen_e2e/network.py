@@ -168,11 +168,12 @@ WIN_FLAGS = 26
 
 
 def host_and_guest(opts, stack, host_name="Ann", guest_name="Bob", port=None, host_kw=None,
-                   guest_kw=None):
+                   guest_kw=None, while_hosting=None):
     """Starts a host (`--host PORT`, on the test's X server) and a guest
     (`--join 127.0.0.1:PORT`, on a server of its own), both entered on
     `stack` (an ExitStack) for their cleanup; waits until both show the
-    game screen. Gives (host, guest, port)."""
+    game screen. while_hosting(host) runs while the host waits, before the
+    guest starts. Gives (host, guest, port)."""
     port = port or free_port()
     host = stack.enter_context(Peer(opts, ["--host", str(port), "--name", host_name],
                                     **(host_kw or {})))
@@ -180,6 +181,8 @@ def host_and_guest(opts, stack, host_name="Ann", guest_name="Bob", port=None, ho
                                      own_server=True, **(guest_kw or {})))
     host.start()
     host.wait_for_text(f"Waiting for a player on port {port}")
+    if while_hosting:
+        while_hosting(host)
     guest.start()
     host.wait_screen("game", timeout=60)
     guest.wait_screen("game", timeout=60)
