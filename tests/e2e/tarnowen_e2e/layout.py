@@ -41,8 +41,9 @@ def centre(box):
 
 
 def list_entry(seat, entry):
-    """Middle of entry 0 ("Human") or 1 ("Cpu") of a seat's type list: rows
-    are 8 pixels high from 2 pixels below the list's top."""
+    """Middle of entry 0 ("Human"), 1 ("Cpu") or 2 ("Sharp") of a seat's
+    type list scrolled to its top (it shows three rows; "Cunning" is below
+    them): rows are 8 pixels high from 2 pixels below the list's top."""
     x, y, w, h = LOGIN_LIST_BOX[seat]
     return (x + w // 2, y + 2 + 8 * entry + 4)
 
