@@ -35,7 +35,11 @@ def both_reach_the_game_screen(opts):
 def a_whole_game_by_clicks_and_the_next(opts):
     rng = random.Random(18)
     with contextlib.ExitStack() as stack:
-        host, guest, _ = host_and_guest(opts, stack, "Ann", "Bob")
+        # The host's picture enlarged twice: its messages go through the
+        # canvas, and the boards still read alike pixel for pixel.
+        host, guest, _ = host_and_guest(opts, stack, "Ann", "Bob",
+                                        host_kw={"startup": {"scale": "2"}})
+        check(host.factor == 2, f"the host shows its picture at {host.factor}x, not 2x")
         seen = {"moves": 0}
 
         def each_move(board, a, b, seat):

@@ -8,7 +8,8 @@ its own, as two players on two machines would.
   `peer.click(...)`, `peer.grab()` and `peer.wait_screen(...)` act on that
   copy's window; `start(args)` starts it again with another command line.
 - `free_port()`: a TCP port that nothing listens on at the moment.
-- `BOARD_BOX`: the board's pixels, which two copies of one game show alike.
+- `BOARD_BOX`, `boards_alike(a, b)`: the board's pixels, which two copies of
+  one game show alike, whatever factor each window enlarges them by.
 - `network_screen_shown(peer, img)`, `wait_for_text(peer, text, ...)`: the
   screens that the harness's screen names do not know: the network screen,
   its waits, the message boxes.
@@ -141,6 +142,16 @@ class Peer:
         return False
 
 
+def boards_alike(a, b):
+    """True when two pictures show the board alike, pixel for pixel (their
+    bytes when both come from a window's dump, else their colours: a
+    picture reduced from an enlarged window holds no dump)."""
+    if a.raw is not None and b.raw is not None:
+        return a.key(BOARD_BOX) == b.key(BOARD_BOX)
+    x, y, w, h = BOARD_BOX
+    return all(a.pixels[j][x:x + w] == b.pixels[j][x:x + w] for j in range(y, y + h))
+
+
 def network_screen_shown(peer, img):
     """True when img is the network screen's form (its title and "Your name")."""
     return peer.has_text(img, "Network", TOP_BOX, big=True) and peer.has_text(img, "Your name")
@@ -153,7 +164,7 @@ def same_board(host, guest, timeout=20):
     while True:
         a, _ = host.observe()
         b, _ = guest.observe()
-        if a.key(BOARD_BOX) == b.key(BOARD_BOX):
+        if boards_alike(a, b):
             return a, b
         if time.monotonic() > end:
             raise E2EFailure("the two boards still differ after "
@@ -221,7 +232,7 @@ def play_move(host, guest, rng, timeout=20):
     while True:
         a, _ = host.observe()
         b, _ = guest.observe()
-        if a.key(BOARD_BOX) != before.key(BOARD_BOX) and a.key(BOARD_BOX) == b.key(BOARD_BOX):
+        if a.key(BOARD_BOX) != before.key(BOARD_BOX) and boards_alike(a, b):
             return host.board(a), a, b, seat
         if time.monotonic() > end:
             raise E2EFailure(f"the move of seat {seat} at ({row}, {col}) did not show alike on both "
