@@ -2,13 +2,15 @@
 the screen with the first seat's stored name and the default port; joining
 where nobody hosts, hosting on a port in use and an address that cannot be
 read are told in words and the boxes are kept; the hosting wait shows the
-port and is left by Cancel; Esc goes back; a command line the game cannot
-follow ends it at once with a message on standard error and status 2."""
+port and is left by Cancel; Esc goes back; a join that gets no answer
+gives up within its 10 seconds; a command line the game cannot follow ends
+it at once with a message on standard error and status 2."""
 
 import os
 import socket
 import subprocess
 import sys
+import time
 
 from tarnowen_e2e import GameRun, check, main
 from tarnowen_e2e.network import (MENU_NETWORK, NET_ADDRESS_BOX, NET_BACK, NET_HOST, NET_JOIN,
@@ -74,6 +76,27 @@ def the_form_and_its_failures(opts):
         peer.wait_screen("menu")
 
 
+def a_join_that_gets_no_answer_gives_up(opts):
+    # A socket that takes the connection and never says a word: the join
+    # gives up within its 10 seconds, tells why and keeps the boxes.
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as silent:
+        silent.bind(("127.0.0.1", 0))
+        silent.listen(4)
+        address = f"127.0.0.1:{silent.getsockname()[1]}"
+        with Peer(opts, ["--join", address, "--name", "Cy"]) as peer:
+            started = time.monotonic()
+            peer.start()
+            peer.wait_for_text(f"Connecting to {address}", timeout=30)
+            img = wait_network_screen(peer, timeout=40)
+            waited = time.monotonic() - started
+            check(5 <= waited <= 25, f"the join gave up after {waited:.1f} s")
+            problem = [t for t in ("did not", "answer", "hello", "10 seconds")
+                       if peer.has_text(img, t, NET_PROBLEM_BOX)]
+            check(problem, f"the silent host was not told: {peer.describe(img, 'no-answer')}")
+            check(peer.has_text(img, "Cy", NET_NAME_BOX) and peer.has_text(img, address, NET_ADDRESS_BOX),
+                  "the boxes were not kept after the join gave up")
+
+
 BAD_LINES = [
     (["--hots"], "unknown option --hots"),
     (["--host", "70000"], "70000"),
@@ -104,6 +127,7 @@ def a_bad_command_line_ends_at_once(opts):
 
 CASES = [
     ("the network screen, its failures and its waits", the_form_and_its_failures),
+    ("a join that gets no answer gives up and says so", a_join_that_gets_no_answer_gives_up),
     ("a bad command line ends with status 2 and says why", a_bad_command_line_ends_at_once),
 ]
 

@@ -10,9 +10,14 @@ its own, as two players on two machines would.
 - `free_port()`: a TCP port that nothing listens on at the moment.
 - `BOARD_BOX`, `boards_alike(a, b)`: the board's pixels, which two copies of
   one game show alike, whatever factor each window enlarges them by.
-- `network_screen_shown(peer, img)`, `wait_for_text(peer, text, ...)`: the
+- `network_screen_shown(peer, img)`, `wait_network_screen(peer)`,
+  `peer.wait_for_text(text, ...)`, `type_into(peer, box, text)`: the
   screens that the harness's screen names do not know: the network screen,
   its waits, the message boxes.
+- `host_and_guest(opts, stack, ...)`: a host and a guest started by their
+  command lines and shown the game screen; `play_move` and
+  `play_until_won` play by clicks on the window of the seat to move,
+  checking after each move that both boards are alike.
 
 Python standard library only.
 """
