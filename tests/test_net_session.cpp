@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -241,6 +242,47 @@ TEST_F(NetPair, TheHostLeavingIsToldToTheGuest)
    pass();
    EXPECT_EQ(guest->phase(), NetPhase::ENDED);
    EXPECT_EQ(guest->end_reason(), "Ann left the game");
+}
+
+TEST_F(NetPair, ASecondOfDelayEachWayChangesNothingButThePace)
+{
+   join();
+   // Every line waits a second on the wire: taken off it after each pass
+   // and put back once it is a second old.
+   std::deque<std::pair<long long, std::string>> held[2];
+   auto delayed_pass = [&]() {
+      std::shared_ptr<FakeWire> wire = wires.back();
+      for (int end = 0; end < 2; end++) {
+         while (!held[end].empty() && held[end].front().first + 1000 <= now) {
+            wire->to[end].push_back(held[end].front().second);
+            held[end].pop_front();
+         }
+      }
+      pass(100);
+      for (int end = 0; end < 2; end++) {
+         while (!wire->to[end].empty()) {
+            held[end].push_back({now, wire->to[end].front()});
+            wire->to[end].pop_front();
+         }
+      }
+   };
+   long long started = now;
+   for (int steps = 0; steps < 20000 && guest->phase() != NetPhase::OVER; steps++) {
+      int row, column;
+      if (host->may_press() && pick_covered(spoofed_mf, row, column))
+         host->press(row, column);
+      else if (guest->may_press() && pick_covered(guest->view().cover, row, column))
+         guest->press(row, column);
+      delayed_pass();
+      ASSERT_NE(host->phase(), NetPhase::AWAY);
+      ASSERT_NE(guest->phase(), NetPhase::AWAY);
+      ASSERT_NE(guest->phase(), NetPhase::ENDED) << guest->end_reason();
+   }
+   EXPECT_EQ(host->phase(), NetPhase::OVER);
+   EXPECT_EQ(guest->phase(), NetPhase::OVER);
+   EXPECT_EQ(guest_view(*guest), host_view());
+   // A second for each move of the host, two for each of the guest.
+   EXPECT_GT(now - started, 26 * 1000);
 }
 
 TEST_F(NetPair, ALinkGoneSilentIsNoticedWithinTenSecondsAndTheGuestComesBack)
