@@ -247,33 +247,20 @@ TEST_F(NetPair, TheHostLeavingIsToldToTheGuest)
 TEST_F(NetPair, ASecondOfDelayEachWayChangesNothingButThePace)
 {
    join();
-   // Every line waits a second on the wire: taken off it after each pass
-   // and put back once it is a second old.
-   std::deque<std::pair<long long, std::string>> held[2];
-   auto delayed_pass = [&]() {
-      std::shared_ptr<FakeWire> wire = wires.back();
-      for (int end = 0; end < 2; end++) {
-         while (!held[end].empty() && held[end].front().first + 1000 <= now) {
-            wire->to[end].push_back(held[end].front().second);
-            held[end].pop_front();
-         }
-      }
-      pass(100);
-      for (int end = 0; end < 2; end++) {
-         while (!wire->to[end].empty()) {
-            held[end].push_back({now, wire->to[end].front()});
-            wire->to[end].pop_front();
-         }
-      }
-   };
+   // From now on every line takes a second on its way.
+   wires.back()->clock = &now;
+   wires.back()->delay_ms = 1000;
    long long started = now;
+   int guest_moves = 0;
    for (int steps = 0; steps < 20000 && guest->phase() != NetPhase::OVER; steps++) {
       int row, column;
-      if (host->may_press() && pick_covered(spoofed_mf, row, column))
+      if (host->may_press() && pick_covered(spoofed_mf, row, column)) {
          host->press(row, column);
-      else if (guest->may_press() && pick_covered(guest->view().cover, row, column))
+      } else if (guest->may_press() && pick_covered(guest->view().cover, row, column)) {
          guest->press(row, column);
-      delayed_pass();
+         guest_moves++;
+      }
+      pass(100);
       ASSERT_NE(host->phase(), NetPhase::AWAY);
       ASSERT_NE(guest->phase(), NetPhase::AWAY);
       ASSERT_NE(guest->phase(), NetPhase::ENDED) << guest->end_reason();
@@ -281,8 +268,8 @@ TEST_F(NetPair, ASecondOfDelayEachWayChangesNothingButThePace)
    EXPECT_EQ(host->phase(), NetPhase::OVER);
    EXPECT_EQ(guest->phase(), NetPhase::OVER);
    EXPECT_EQ(guest_view(*guest), host_view());
-   // A second for each move of the host, two for each of the guest.
-   EXPECT_GT(now - started, 26 * 1000);
+   // Each move of the guest waits two seconds for its answer.
+   EXPECT_GE(now - started, guest_moves * 2000LL);
 }
 
 TEST_F(NetPair, ALinkGoneSilentIsNoticedWithinTenSecondsAndTheGuestComesBack)

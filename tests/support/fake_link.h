@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What both ends of a pair share.
@@ -19,6 +20,10 @@ struct FakeWire {
    bool connecting = false;          // the ends are not yet OPEN
    bool too_long[2] = {false, false};  // end i was sent a line past the limit
    std::vector<std::string> sent[2];  // every line end i sent, for checks
+   // With a clock, every line takes delay_ms on its way.
+   const long long *clock = nullptr;
+   long long delay_ms = 0;
+   std::deque<std::pair<long long, std::string>> in_flight[2];  // to end i, with when it arrives
 };
 
 class FakeLink : public net::Link {
@@ -35,7 +40,7 @@ public:
          shut("the other copy sent a line longer than 1024 bytes");
       } else if (wire_->cut) {
          shut("the link to the other copy was cut");
-      } else if (wire_->closed[1 - end_] && wire_->to[end_].empty()) {
+      } else if (wire_->closed[1 - end_] && wire_->to[end_].empty() && wire_->in_flight[end_].empty()) {
          shut("the other copy closed the link");
       } else if (!wire_->connecting) {
          state_ = net::LinkState::OPEN;
@@ -47,10 +52,18 @@ public:
       if (state_ == net::LinkState::CLOSED || wire_->cut || line.size() > net::MAX_LINE)
          return;
       wire_->sent[end_].push_back(line);
-      wire_->to[1 - end_].push_back(line);
+      if (wire_->clock)
+         wire_->in_flight[1 - end_].push_back({*wire_->clock + wire_->delay_ms, line});
+      else
+         wire_->to[1 - end_].push_back(line);
    }
    bool next_line(std::string &line) override
    {
+      auto &flying = wire_->in_flight[end_];
+      while (wire_->clock && !flying.empty() && flying.front().first <= *wire_->clock) {
+         wire_->to[end_].push_back(flying.front().second);
+         flying.pop_front();
+      }
       if (state_ == net::LinkState::CONNECTING || wire_->to[end_].empty() || wire_->cut)
          return false;
       line = wire_->to[end_].front();
