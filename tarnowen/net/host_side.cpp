@@ -49,7 +49,12 @@ bool HostSide::poll(long long now)
 
 bool HostSide::serve_callers()
 {
-   while (std::unique_ptr<Link> link = listener_->accept()) {
+   // A few new callers a pass at most, so a crowd of connections cannot
+   // hold up a pass; the rest wait in the listener's queue.
+   for (std::size_t taken = 0; taken < MAX_CALLERS; taken++) {
+      std::unique_ptr<Link> link = listener_->accept();
+      if (!link)
+         break;
       if (callers_.size() >= MAX_CALLERS)
          callers_.erase(callers_.begin());
       auto caller = std::make_unique<Channel>(std::move(link), now_);
