@@ -123,6 +123,60 @@ TEST(Chances, GroupAndFreeCellsWeighedByTheWaysTheRestFit)
    EXPECT_EQ(odds.mine[0][3], -1.0) << "flagged cells have no chance";
 }
 
+// The same group and free cells with the game's row odds: X, Y and Z lie in
+// row 0 (odds a), five free cells in row 14 (odds b) and five in row 15
+// (odds c). A placement weighs the product of its mines' odds. X alone
+// leaves 2 free mines: a * e2 with e2 = 10b^2 + 25bc + 10c^2; Y and Z leave 1:
+// a^2 * e1 with e1 = 5b + 5c.
+TEST(Chances, RowOddsWeighEveryPlacementByItsMines)
+{
+   const SeenBoard board = draw_seen_board(
+      {".*.b", "obob", "", "", "", "", "", "", "", "",
+       "bbbbbbbbbbbbbbbb",
+       "bbbbbrrrrrrrrrrr",
+       "rrrrrooooooooooo",
+       "oooooooooorrrrrr",
+       "oooooooooor**...",
+       "oooooooooor....."},
+      'o');
+   const double a = GAME_BOARD_ROWS.odds[0], b = GAME_BOARD_ROWS.odds[14],
+                c = GAME_BOARD_ROWS.odds[15];
+   const double e1 = 5 * b + 5 * c, e2 = 10 * b * b + 25 * b * c + 10 * c * c;
+   const double alone = a * e2, pair = a * a * e1, whole = alone + pair;
+   // Mines expected in row 14 under each: of two free mines, of one.
+   const double row14_alone = (2 * 10 * b * b + 25 * b * c) / e2, row14_pair = 5 * b / e1;
+
+   const MineOdds odds = solve_mine_odds(board.seen, SOLVER_DEFAULT_STEPS, &GAME_BOARD_ROWS);
+   ASSERT_TRUE(odds.consistent);
+   EXPECT_NEAR(odds.mine[0][1], alone / whole, 1e-12);
+   EXPECT_NEAR(odds.mine[0][0], pair / whole, 1e-12);
+   EXPECT_NEAR(odds.mine[0][2], pair / whole, 1e-12);
+   const double in_row14 = (alone * row14_alone + pair * row14_pair) / whole / 5;
+   const double in_row15 = (alone * (2 - row14_alone) + pair * (1 - row14_pair)) / whole / 5;
+   for (int column = 11; column <= 15; column++) {
+      EXPECT_NEAR(odds.mine[14][column], in_row14, 1e-12);
+      EXPECT_NEAR(odds.mine[15][column], in_row15, 1e-12);
+   }
+   EXPECT_GT(odds.mine[14][11], odds.mine[15][11]) << "row 14's odds are the higher";
+}
+
+// Odds alike in every row change nothing: only their ratios count.
+TEST(Chances, EqualRowOddsAreTheUniformChances)
+{
+   RowOdds alike;
+   for (double &odds : alike.odds)
+      odds = 0.37;
+   for (const Drawing &drawing : {Drawing{".*.*.", "ooooo", "ooooo", "", "o*o", "ooo"},
+                                  Drawing{"o*", "oo", "", "", "", "", "", "...*", ".o.."}}) {
+      const SeenBoard board = draw_seen_board(drawing, '.');
+      const MineOdds plain = solve_mine_odds(board.seen);
+      const MineOdds weighed = solve_mine_odds(board.seen, SOLVER_DEFAULT_STEPS, &alike);
+      for (int r = 0; r < POSITION_SIDE; r++)
+         for (int c = 0; c < POSITION_SIDE; c++)
+            EXPECT_NEAR(weighed.mine[r][c], plain.mine[r][c], 1e-12) << "column " << c << " row " << r;
+   }
+}
+
 // A fresh board: 51 mines under 256 covered cells, each alike.
 TEST(Chances, NothingOpenSharesTheMinesEvenly)
 {
@@ -218,27 +272,29 @@ TEST(Sampling, DrawnBoardsFitTheNumbersAndTheCount)
 {
    const SeenBoard board = draw_seen_board({".*.*.", "ooooo", "ooooo", "", "o*o", "ooo"}, '.');
    EngineRandom rng(11);
-   const PositionSolver solver(board.seen, SOLVER_DEFAULT_STEPS, 8, &rng);
-   ASSERT_TRUE(solver.odds().consistent);
-   for (int draw = 0; draw < 20; draw++) {
-      bool mines[POSITION_SIDE][POSITION_SIDE];
-      ASSERT_TRUE(solver.sample_board(rng, mines));
-      int count = 0;
-      for (int r = 0; r < POSITION_SIDE; r++)
-         for (int c = 0; c < POSITION_SIDE; c++) {
-            count += mines[r][c];
-            const char seen = board.seen.cells[r][c];
-            if (!is_seen_number(seen))
-               continue;
-            EXPECT_FALSE(mines[r][c]);
-            int around = 0;
-            for (int dr = -1; dr <= 1; dr++)
-               for (int dc = -1; dc <= 1; dc++)
-                  if ((dr || dc) && is_on_position(r + dr, c + dc))
-                     around += mines[r + dr][c + dc];
-            EXPECT_EQ(around, seen - '0') << "column " << c << " row " << r;
-         }
-      EXPECT_EQ(count, 51);
+   for (const RowOdds *rows : {static_cast<const RowOdds *>(nullptr), &GAME_BOARD_ROWS}) {
+      const PositionSolver solver(board.seen, SOLVER_DEFAULT_STEPS, 8, &rng, rows);
+      ASSERT_TRUE(solver.odds().consistent);
+      for (int draw = 0; draw < 20; draw++) {
+         bool mines[POSITION_SIDE][POSITION_SIDE];
+         ASSERT_TRUE(solver.sample_board(rng, mines));
+         int count = 0;
+         for (int r = 0; r < POSITION_SIDE; r++)
+            for (int c = 0; c < POSITION_SIDE; c++) {
+               count += mines[r][c];
+               const char seen = board.seen.cells[r][c];
+               if (!is_seen_number(seen))
+                  continue;
+               EXPECT_FALSE(mines[r][c]);
+               int around = 0;
+               for (int dr = -1; dr <= 1; dr++)
+                  for (int dc = -1; dc <= 1; dc++)
+                     if ((dr || dc) && is_on_position(r + dr, c + dc))
+                        around += mines[r + dr][c + dc];
+               EXPECT_EQ(around, seen - '0') << "column " << c << " row " << r;
+            }
+         EXPECT_EQ(count, 51);
+      }
    }
 }
 

@@ -1,8 +1,10 @@
-// "Cunning": like "Sharp" it goes for the likely mines, but it also weighs
-// what a miss hands the other seat. A safe cell that opens shows a number or
-// floods an area, and the other player moves next on what it shows; a cell
-// whose opening would give away sure mines costs more than its chance of a
-// mine is worth. Each candidate is tried on boards drawn from the exact
+// "Cunning": like "Sharp" it goes for the likely mines, but it reckons them
+// knowing how the game lays its boards (more mines in the top rows: the
+// rows' odds weigh every placement, GAME_BOARD_ROWS), and it also weighs
+// what a miss hands the other seat. A safe cell that opens shows a number
+// or floods an area, and the other player moves next on what it shows; a
+// cell whose opening would give away sure mines costs more than its chance
+// of a mine is worth. Each candidate is tried on boards drawn from those
 // chances: the cell is opened there, and the other seat's position is
 // solved to count the sure mines and the best chance it would be given.
 #include "tarnowen/engine/levels.h"
@@ -66,9 +68,9 @@ void open_on(Position &p, const bool mines[POSITION_SIDE][POSITION_SIDE], int ro
 
 // The other seat's worth of the position after a miss: its sure mines and
 // the run its best remaining chance promises.
-double reply_worth(const Position &after)
+double reply_worth(const Position &after, const RowOdds *rows)
 {
-   const MineOdds odds = solve_mine_odds(after, REPLY_STEPS);
+   const MineOdds odds = solve_mine_odds(after, REPLY_STEPS, rows);
    if (!odds.consistent)
       return 0.0;
    int sure = 0;
@@ -106,16 +108,14 @@ std::vector<Candidate> candidates_of(const MineOdds &odds, EngineRandom &rng)
    return numbered;
 }
 
-}  // namespace
-
-bool choose_cunning_move(const Position &p, EngineRandom &rng, int *column, int *row,
-                         std::string *why)
+bool cunning_move(const Position &p, EngineRandom &rng, int *column, int *row, std::string *why,
+                  const RowOdds *rows)
 {
    if (covered_cells(p) == 0) {
       *why = "no covered cell";
       return false;
    }
-   const PositionSolver solver(p, SOLVER_DEFAULT_STEPS, KEPT_PLACEMENTS, &rng);
+   const PositionSolver solver(p, SOLVER_DEFAULT_STEPS, KEPT_PLACEMENTS, &rng, rows);
    const MineOdds &odds = solver.odds();
    if (!odds.consistent) {
       *why = "no placement of the hidden mines fits the numbers shown";
@@ -141,7 +141,7 @@ bool choose_cunning_move(const Position &p, EngineRandom &rng, int *column, int 
          Position after = p;
          after.to_move = 1 - p.to_move;
          open_on(after, mines, r, c);
-         candidate.reply += reply_worth(after);
+         candidate.reply += reply_worth(after, rows);
          candidate.boards++;
       }
    }
@@ -163,4 +163,12 @@ bool choose_cunning_move(const Position &p, EngineRandom &rng, int *column, int 
    *row = pick->cell / POSITION_SIDE;
    *column = pick->cell % POSITION_SIDE;
    return true;
+}
+
+}  // namespace
+
+bool choose_cunning_move(const Position &p, EngineRandom &rng, int *column, int *row,
+                         std::string *why)
+{
+   return cunning_move(p, rng, column, row, why, &GAME_BOARD_ROWS);
 }

@@ -5,6 +5,7 @@
 #include "tarnowen/engine/levels.h"
 #include "tarnowen/engine/match.h"
 #include "tarnowen/engine/protocol.h"
+#include "tarnowen/engine/solver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,8 @@ void print_usage(std::FILE *out)
                 "       tarnowen-engine --match A B [--games N] [--seed S] [--uniform]\n"
                 "                       [--program \"CMD\"]...\n"
                 "           A and B are level names, or \"program\" for the next --program\n"
-                "       tarnowen-engine --calibrate [--level L] [--games N] [--seed S] [--uniform]\n");
+                "       tarnowen-engine --calibrate [--level L] [--games N] [--seed S] [--uniform]\n"
+                "                       [--game-rows]\n");
 }
 
 int usage_fault(const std::string &what)
@@ -49,6 +51,7 @@ struct Arguments {
    long games = -1;
    long seed = 1;
    bool uniform = false;
+   bool game_rows = false;
 };
 
 // The options after --match or --calibrate.
@@ -59,6 +62,8 @@ bool read_options(int argc, char **argv, int first, Arguments *args, std::string
       const bool has_value = i + 1 < argc;
       if (option == "--uniform") {
          args->uniform = true;
+      } else if (option == "--game-rows") {
+         args->game_rows = true;
       } else if (option == "--games" && has_value) {
          if (!whole_number(argv[++i], &args->games) || args->games == 0) {
             *fault = "--games takes a number of games above 0";
@@ -131,7 +136,8 @@ int run_calibration(int argc, char **argv)
       return usage_fault("unknown level " + args.level);
    print_calibration(*level, args.games > 0 ? static_cast<int>(args.games) : 200,
                      static_cast<unsigned>(args.seed),
-                     args.uniform ? BoardLaying::UNIFORM : BoardLaying::GAME, stdout);
+                     args.uniform ? BoardLaying::UNIFORM : BoardLaying::GAME,
+                     args.game_rows ? &GAME_BOARD_ROWS : nullptr, stdout);
    return 0;
 }
 

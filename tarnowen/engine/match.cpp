@@ -201,7 +201,7 @@ void print_match(const MatchOptions &options, const MatchFigures &figures, std::
 }
 
 void print_calibration(const ComputerLevel &level, int games, unsigned seed, BoardLaying laying,
-                       std::FILE *out)
+                       const RowOdds *rows, std::FILE *out)
 {
    constexpr int BANDS = 10;
    double predicted[BANDS] = {}, found[BANDS] = {};
@@ -219,7 +219,7 @@ void print_calibration(const ComputerLevel &level, int games, unsigned seed, Boa
          if (has_won(player[0]) || has_won(player[1]))
             break;
          const Position seen = position_from_game();
-         const MineOdds odds = solve_mine_odds(seen);
+         const MineOdds odds = solve_mine_odds(seen, SOLVER_DEFAULT_STEPS, rows);
          positions++;
          estimated += !odds.exact;
          for (int r = 0; r < BOARD_SIZE; r++)
@@ -244,8 +244,9 @@ void print_calibration(const ComputerLevel &level, int games, unsigned seed, Boa
       }
    }
    sound_status = saved_sound;
-   std::fprintf(out, "calibration: %s against itself, %d games on %s from seed %u\n", level.name,
-                games, laying == BoardLaying::GAME ? "the game's boards" : "uniform boards", seed);
+   std::fprintf(out, "calibration: %s against itself, %d games on %s from seed %u, chances %s\n",
+                level.name, games, laying == BoardLaying::GAME ? "the game's boards" : "uniform boards",
+                seed, rows ? "with the game's rows" : "taking every placement alike");
    std::fprintf(out, "%ld positions, %ld of them estimated past the budget\n", positions, estimated);
    std::fprintf(out, "band       cells   mean chance  mines found  difference\n");
    for (int b = 0; b < BANDS; b++) {

@@ -7,6 +7,7 @@
 #define TARNOWEN_ENGINE_MATCH_H
 
 #include "tarnowen/engine/levels.h"
+#include "tarnowen/engine/solver.h"
 
 #include <cstdio>
 #include <string>
@@ -57,7 +58,8 @@ void print_match(const MatchOptions &options, const MatchFigures &figures, std::
 // Plays `games` games of `level` against itself and compares the chances
 // it is given before each move with the mines under the covers, in bands
 // of a tenth. Prints the table.
+// With rows, the chances weigh the placements by the rows' odds.
 void print_calibration(const ComputerLevel &level, int games, unsigned seed, BoardLaying laying,
-                       std::FILE *out);
+                       const RowOdds *rows, std::FILE *out);
 
 #endif

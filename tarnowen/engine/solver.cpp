@@ -61,6 +61,7 @@ struct PlacementSearch {
    std::vector<std::vector<std::vector<char>>> *kept = nullptr;
    int samples = 0;
    EngineRandom *rng = nullptr;
+   std::vector<double> odds;               // [cell]: its row's odds, or empty
 
    bool fits_after(int cell, int value)
    {
@@ -85,19 +86,25 @@ struct PlacementSearch {
    void record()
    {
       steps_left -= cells;
-      (*ways)[mines] += 1.0;
+      double weight = 1.0;
+      if (!odds.empty())
+         for (int i = 0; i < cells; i++)
+            if (mine[i])
+               weight *= odds[i];
+      (*ways)[mines] += weight;
       std::vector<double> &count = (*mine_ways)[mines];
       for (int i = 0; i < cells; i++)
          if (mine[i])
-            count[i] += 1.0;
+            count[i] += weight;
       if (samples <= 0 || !rng)
          return;
-      // Every placement of this count is kept with the same chance.
+      // Every placement of this count is kept with a chance that follows
+      // its weight.
       std::vector<std::vector<char>> &slot = (*kept)[mines];
       const double seen = (*ways)[mines];
       if (static_cast<int>(slot.size()) < samples)
          slot.push_back(mine);
-      else if (rng->unit() * seen < samples)
+      else if (rng->unit() * seen < samples * weight)
          slot[rng->below(samples)] = mine;
    }
 
@@ -127,8 +134,22 @@ struct PlacementSearch {
 
 }  // namespace
 
+const RowOdds GAME_BOARD_ROWS = [] {
+   constexpr double mines_a_board[POSITION_SIDE] = {
+      4.606, 4.407, 4.170, 3.853, 3.557, 3.279, 3.059, 2.873,
+      2.775, 2.715, 2.690, 2.680, 2.655, 2.605, 2.596, 2.479,
+   };
+   RowOdds rows;
+   for (int r = 0; r < POSITION_SIDE; r++) {
+      const double chance = mines_a_board[r] / POSITION_SIDE;
+      rows.odds[r] = chance / (1.0 - chance);
+   }
+   return rows;
+}();
+
 PositionSolver::PositionSolver(const Position &position, long step_budget, int samples,
-                               EngineRandom *rng)
+                               EngineRandom *rng, const RowOdds *rows)
+   : rows_(rows)
 {
    odds_.consistent = true;
    odds_.exact = true;
@@ -335,6 +356,9 @@ void PositionSolver::solve_group(Group &group, long budget, int samples, EngineR
    search.kept = &group.kept;
    search.samples = samples;
    search.rng = rng;
+   if (rows_)
+      for (int cell : group.cells)
+         search.odds.push_back(rows_->odds[cell / POSITION_SIDE]);
    search.walk(0);
    odds_.steps += budget - std::max(search.steps_left, 0L);
 
@@ -411,17 +435,45 @@ void PositionSolver::combine()
    // room_[K]: the ways to lay the other hidden - K mines on the free
    // cells, relative to the largest (the binomials run to 10^75).
    room_.assign(hidden + 1, 0.0);
-   double top = -INFINITY;
-   std::vector<double> log_room(hidden + 1, -INFINITY);
-   for (int k = 0; k <= hidden; k++) {
-      const int rest = hidden - k;
-      if (rest <= free_count)
-         log_room[k] = log_choose(free_count, rest);
-      top = std::max(top, log_room[k]);
+   double room_scale = 1.0;
+   if (rows_) {
+      // Row by row: C(n, j) odds^j for j mines among a row's n free cells,
+      // multiplied together over the rows.
+      for (int at : free_cells_)
+         free_in_row_[at / POSITION_SIDE].push_back(at);
+      free_row_.assign(POSITION_SIDE, {});
+      free_after_.assign(POSITION_SIDE + 1, {1.0});
+      for (int r = POSITION_SIDE - 1; r >= 0; r--) {
+         const int n = static_cast<int>(free_in_row_[r].size());
+         std::vector<double> &row = free_row_[r];
+         for (int j = 0; j <= std::min(n, hidden); j++)
+            row.push_back(std::exp(log_choose(n, j) + j * std::log(rows_->odds[r])));
+         free_after_[r] = together(row, free_after_[r + 1], hidden);
+      }
+      double top = 0.0;
+      for (int k = 0; k <= hidden; k++) {
+         const std::size_t rest = hidden - k;
+         if (rest < free_after_[0].size())
+            room_[k] = free_after_[0][rest];
+         top = std::max(top, room_[k]);
+      }
+      if (top > 0.0)
+         for (double &ways : room_)
+            ways /= top;
+      room_scale = top;
+   } else {
+      double top = -INFINITY;
+      std::vector<double> log_room(hidden + 1, -INFINITY);
+      for (int k = 0; k <= hidden; k++) {
+         const int rest = hidden - k;
+         if (rest <= free_count)
+            log_room[k] = log_choose(free_count, rest);
+         top = std::max(top, log_room[k]);
+      }
+      for (int k = 0; k <= hidden; k++)
+         if (log_room[k] > -INFINITY)
+            room_[k] = std::exp(log_room[k] - top);
    }
-   for (int k = 0; k <= hidden; k++)
-      if (log_room[k] > -INFINITY)
-         room_[k] = std::exp(log_room[k] - top);
 
    const int count = static_cast<int>(groups_.size());
    after_.assign(count + 1, {1.0});
@@ -463,13 +515,44 @@ void PositionSolver::combine()
       before = together(before, group.ways, hidden);
    }
 
-   if (free_count > 0) {
+   if (free_count > 0 && rows_) {
+      combine_free_rows(whole, room_scale);
+   } else if (free_count > 0) {
       double mines = 0.0;
       for (std::size_t k = 0; k < after_[0].size(); k++)
          mines += after_[0][k] * room_[k] * (hidden - static_cast<int>(k));
       const double chance = std::clamp(mines / whole / free_count, 0.0, 1.0);
       for (int at : free_cells_)
          odds_.mine[at / POSITION_SIDE][at % POSITION_SIDE] = chance;
+   }
+}
+
+void PositionSolver::combine_free_rows(double whole, double scale)
+{
+   // A free cell of row r: the mines the row is expected to hold, over its
+   // free cells. Rows before r together with the rows after it give the
+   // other free cells' ways.
+   const int hidden = hidden_mines_;
+   std::vector<double> before = {1.0};
+   for (int r = 0; r < POSITION_SIDE; r++) {
+      const std::vector<double> &row = free_row_[r];
+      const int n = static_cast<int>(free_in_row_[r].size());
+      if (n > 0) {
+         const std::vector<double> others = together(before, free_after_[r + 1], hidden);
+         double expected = 0.0;
+         for (std::size_t k = 0; k < after_[0].size(); k++) {
+            const int on_free = hidden - static_cast<int>(k);
+            for (int j = 1; j < static_cast<int>(row.size()) && j <= on_free; j++) {
+               const std::size_t rest = on_free - j;
+               if (rest < others.size())
+                  expected += after_[0][k] * j * row[j] * others[rest];
+            }
+         }
+         const double chance = std::clamp(expected / scale / whole / n, 0.0, 1.0);
+         for (int at : free_in_row_[r])
+            odds_.mine[at / POSITION_SIDE][at % POSITION_SIDE] = chance;
+      }
+      before = together(before, row, hidden);
    }
 }
 
@@ -523,11 +606,41 @@ bool PositionSolver::sample_board(EngineRandom &rng, bool mines[POSITION_SIDE][P
       placed += static_cast<int>(k);
    }
 
-   // The rest of the hidden mines on free cells, every choice alike.
+   // The rest of the hidden mines on free cells, every choice alike (with
+   // row odds: each row's count drawn by its weight, then alike within it).
    std::vector<int> free = free_cells_;
-   const int rest = hidden_mines_ - placed;
+   int rest = hidden_mines_ - placed;
    if (rest < 0 || rest > static_cast<int>(free.size()))
       return false;
+   if (rows_) {
+      for (int r = 0; r < POSITION_SIDE; r++) {
+         const std::vector<double> &row = free_row_[r];
+         std::vector<double> weight(row.size(), 0.0);
+         double sum = 0.0;
+         for (std::size_t j = 0; j < row.size() && static_cast<int>(j) <= rest; j++) {
+            const std::size_t left = rest - j;
+            if (left < free_after_[r + 1].size())
+               weight[j] = row[j] * free_after_[r + 1][left];
+            sum += weight[j];
+         }
+         if (sum <= 0.0)
+            return false;
+         double pick = rng.unit() * sum;
+         std::size_t j = 0;
+         while (j + 1 < weight.size() && (pick >= weight[j] || weight[j] == 0.0)) {
+            pick -= weight[j];
+            j++;
+         }
+         std::vector<int> cells = free_in_row_[r];
+         for (std::size_t i = 0; i < j; i++) {
+            const int k = static_cast<int>(i) + rng.below(static_cast<int>(cells.size() - i));
+            std::swap(cells[i], cells[k]);
+            mines[cells[i] / POSITION_SIDE][cells[i] % POSITION_SIDE] = true;
+         }
+         rest -= static_cast<int>(j);
+      }
+      return rest == 0;
+   }
    for (int i = 0; i < rest; i++) {
       const int j = i + rng.below(static_cast<int>(free.size()) - i);
       std::swap(free[i], free[j]);
@@ -536,7 +649,7 @@ bool PositionSolver::sample_board(EngineRandom &rng, bool mines[POSITION_SIDE][P
    return true;
 }
 
-MineOdds solve_mine_odds(const Position &position, long step_budget)
+MineOdds solve_mine_odds(const Position &position, long step_budget, const RowOdds *rows)
 {
-   return PositionSolver(position, step_budget).odds();
+   return PositionSolver(position, step_budget, 0, nullptr, rows).odds();
 }

@@ -6,7 +6,8 @@
 // every combination weighted by the ways the remaining hidden mines fit the
 // covered cells that touch no number. Cells touching no number share what
 // is left. The boards are taken as laid uniformly at random: every placement
-// of the hidden mines that fits what is shown counts the same.
+// of the hidden mines that fits what is shown counts the same; or, given the
+// rows' odds, each placement weighs the product of its mines' odds.
 //
 // A step budget bounds the search: a group that needs more steps than are
 // left (a long open border can allow millions of placements) is estimated
@@ -35,13 +36,28 @@ struct MineOdds {
    long steps;         // steps of the search, against the budget
 };
 
+// How likely a mine is in each row before anything is seen, as odds
+// (chance / (1 - chance)); only their ratios matter. Every placement of the
+// hidden mines is then weighted by the product of its cells' odds instead of
+// counting the same.
+struct RowOdds {
+   double odds[POSITION_SIDE];
+};
+
+// The game's own boards: its pass scheme fills from the top left and stops
+// at the 51st mine, so the top rows hold more mines. Measured with
+// board_stats over boards 1 to 10000 (mines a board per row, / 16).
+extern const RowOdds GAME_BOARD_ROWS;
+
 class PositionSolver {
 public:
    // Solves the position. With samples > 0 it keeps up to that many
    // placements for every group and mine count, chosen evenly among all,
-   // so that sample_board can draw whole boards; rng chooses them.
+   // so that sample_board can draw whole boards; rng chooses them. With
+   // rows, placements are weighted by the rows' odds (see RowOdds).
    explicit PositionSolver(const Position &position, long step_budget = SOLVER_DEFAULT_STEPS,
-                           int samples = 0, EngineRandom *rng = nullptr);
+                           int samples = 0, EngineRandom *rng = nullptr,
+                           const RowOdds *rows = nullptr);
 
    const MineOdds &odds() const { return odds_; }
 
@@ -79,9 +95,17 @@ private:
    std::vector<double> room_;              // [K]: ways to lay hidden_mines_ - K mines on free cells
    std::vector<std::vector<double>> after_;    // [g][K]: placements of groups g.. with K mines
    bool flagged_[POSITION_CELLS] = {};
+   const RowOdds *rows_ = nullptr;
+   // With row odds: [r][m], the weighted ways to lay m mines on the free
+   // cells of rows r.. (the last one holds {1}), and each row's own.
+   std::vector<std::vector<double>> free_after_;
+   std::vector<std::vector<double>> free_row_;
+   std::vector<int> free_in_row_[POSITION_SIDE];
+   void combine_free_rows(double whole, double scale);
 };
 
 // The chances alone.
-MineOdds solve_mine_odds(const Position &position, long step_budget = SOLVER_DEFAULT_STEPS);
+MineOdds solve_mine_odds(const Position &position, long step_budget = SOLVER_DEFAULT_STEPS,
+                         const RowOdds *rows = nullptr);
 
 #endif
