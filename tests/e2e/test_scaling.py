@@ -21,8 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tarnowen_e2e import (ALERT_BOX, BOARD_X, BOARD_Y, HOLD_SECONDS, LOGIN_NAME_BOX,  # noqa: E402
                           LOGIN_PLAY, MENU_INSTRUCTIONS, MENU_START, MENU_WINDOWED_BOX,
                           STARTUP_KEYS, TILE, E2EFailure, GameRun, bmp_info, centre, check,
-                          connection, enlarged_evenly, find_text, list_entry, main, run_tool,
-                          tile_centre, wait_for)
+                          connection, enlarged_evenly, find_text, list_entry, main, patience,
+                          run_tool, tile_centre, wait_for)
 
 DESKTOP = (1920, 1080)
 WINDOW_FACTOR = 4           # 1280 by 800 fits in 90% of 1920 by 1080, 1600 by 1000 does not
@@ -119,26 +119,34 @@ def compare_tours(small, large, factor):
 
 
 def person_moves(run, img):
-    """A click on the first covered tile, unless it is the computer's turn."""
+    """A click on the first covered tile when the finished picture img says
+    the person is to move, then a look until the game has taken it (the
+    tile no longer covered). A second click before that could come on the
+    computer's turn and, should its move win, land on the announcement's
+    buttons."""
     ref = run.reference()
     if ref.to_move(img) != 0:
         return
     board = ref.board(img)
-    for row in range(16):
-        for col in range(16):
-            if board[row][col] == "~":
-                run.click(*tile_centre(row, col), hold=0.05)
-                return
+    covered = [(row, col) for row in range(16) for col in range(16) if board[row][col] == "~"]
+    if not covered:
+        return
+    row, col = covered[0]
+    run.click(*tile_centre(row, col), hold=0.05)
+    end = time.monotonic() + patience(5)
+    while time.monotonic() < end and ref.board(run.grab())[row][col] == "~":
+        time.sleep(0.05)
 
 
 def play_to_the_end(run, names=("Zoe", "CPU"), timeout=400):
     """Plays the person's seat by clicks until the win alert shows; gives
-    the picture with the alert and the winner's name."""
+    the picture with the alert and the winner's name. Only a finished
+    picture tells whose turn it is: the board is drawn before the panel."""
     ref = run.reference()
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         check(run.alive(), "the game ended during play")
-        img = run.grab()
+        img, _ = run.observe()
         for name in names:
             if find_text(img, ref.font, f"{name} wins!", ALERT_BOX):
                 print(f"{name} won after {timeout - (end - time.monotonic()):.0f} s")
