@@ -27,6 +27,8 @@ Modules, each one concern:
   played quickly, crowds of runs, kills).
 - `measuring`: what the soak and benchmark scripts in tools/ share: their
   options, the samples of the game's process, their verdict.
+- `network`: two copies of the game in one network game, each on an X
+  server of its own (`Peer`), and the network screens' readings.
 - `net_peer`: a scripted peer speaking the network game's protocol (a
   guest that checks everything it is shown, a host that can lie, a junk
   caller), also runnable as a program.
