@@ -15,8 +15,8 @@ from tarnowen_e2e import check, main
 from tarnowen_e2e.network import (MESSAGE_BOX, Peer, free_port, host_and_guest, play_move,
                                   same_board)
 
-# A lost link is noticed within this; the promise, with the time a
-# loaded machine's look at the screen takes.
+# A link lost without a goodbye is noticed within this many seconds, and
+# the host keeps the guest's seat this long.
 NOTICED_SECONDS = 10
 COMEBACK_SECONDS = 60
 
