@@ -23,7 +23,7 @@ import time
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 import tarnowen_e2e as e2e
-from tarnowen_e2e.robust import CLOCK_TICKS, RobustRun, proc_cpu_ticks
+from tarnowen_e2e.robust import RobustRun
 from tarnowen_e2e.xdisplay import on_display
 
 SCREENS = ("floor", "main menu", "set-up screen")
@@ -41,12 +41,25 @@ def options():
     return p.parse_args()
 
 
+def ran_ns(pid):
+    """Nanoseconds all threads of the process have run; finer than the
+    clock ticks of /proc/<pid>/stat, which come in hundredths of a second."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass            # the thread ended meanwhile
+    return total
+
+
 def percent_of_core(pid, seconds):
     time.sleep(1)                       # let the screen finish drawing
-    t0, c0 = time.monotonic(), proc_cpu_ticks(pid)
+    t0, c0 = time.monotonic(), ran_ns(pid)
     time.sleep(seconds)
-    t1, c1 = time.monotonic(), proc_cpu_ticks(pid)
-    return (c1 - c0) * 100.0 / CLOCK_TICKS / (t1 - t0)
+    t1, c1 = time.monotonic(), ran_ns(pid)
+    return (c1 - c0) / 1e7 / (t1 - t0)
 
 
 def floor_share(opts):
