@@ -20,6 +20,9 @@ Two figures, in one run:
 
     PYTHONPATH=tests/e2e python3 tools/bench_network.py --moves 40 --seconds 5 --rounds 3
 
+With --relay the two copies meet in a room of a local mosquitto started for
+the run instead of calling directly (the target is then under 50 ms).
+
 Ends with status 1 when a target is missed.
 """
 
@@ -37,6 +40,8 @@ TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 import tarnowen_e2e as e2e
 from tarnowen_e2e.network import (BOARD_BOX, MENU_NETWORK, Peer, covered_cells, host_and_guest,
                                   same_board, seat_to_move, wait_network_screen)
+from tarnowen_e2e.broker import LocalBroker
+from tarnowen_e2e.relay import relay_host_and_guest
 from tarnowen_e2e.robust import CLOCK_TICKS, proc_cpu_ticks
 from tarnowen_e2e.xdisplay import XServer
 
@@ -51,7 +56,8 @@ def options():
     p.add_argument("--moves", type=int, default=40, help="moves timed (default 40)")
     p.add_argument("--seconds", type=float, default=5, help="length of each idle reading")
     p.add_argument("--rounds", type=int, default=3, help="idle readings of each kind")
-    p.add_argument("--latency-limit", type=float, default=30.0, help="ms (default 30)")
+    p.add_argument("--latency-limit", type=float, help="ms (default 30, 50 with --relay)")
+    p.add_argument("--relay", action="store_true", help="through a local broker's room")
     p.add_argument("--share-limit", type=float, default=0.5,
                    help="points above the local game's share (default 0.5)")
     return p.parse_args()
@@ -106,9 +112,13 @@ def bench(opts):
     screens = {}
     with contextlib.ExitStack() as stack:
         stack.enter_context(XServer())
-        host, guest, _ = host_and_guest(
-            opts, stack, "Ann", "Bob",
-            while_hosting=lambda h: screens.setdefault("waiting for a player", share(h, opts.seconds)))
+        if opts.relay:
+            broker = stack.enter_context(LocalBroker())
+            host, guest, _ = relay_host_and_guest(opts, stack, broker)
+        else:
+            host, guest, _ = host_and_guest(
+                opts, stack, "Ann", "Bob",
+                while_hosting=lambda h: screens.setdefault("waiting for a player", share(h, opts.seconds)))
         for _ in range(opts.moves):
             seat, total, after = timed_move(host, guest, rng)
             latencies[seat].append((total, after))
@@ -170,7 +180,10 @@ def bench(opts):
 
 
 def main():
-    return bench(options())
+    opts = options()
+    if opts.latency_limit is None:
+        opts.latency_limit = 50.0 if opts.relay else 30.0
+    return bench(opts)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+char relay_broker_setting[RELAY_BROKER_SIZE];
+
 namespace {
 
 std::string trimmed(const std::string &text)

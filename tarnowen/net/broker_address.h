@@ -9,6 +9,11 @@
 constexpr int RELAY_DEFAULT_PORT = 1883;
 constexpr int RELAY_TLS_PORT = 8883;
 
+// The broker of the Network screen's "Through a relay" row, as typed; the
+// settings table reads it at start and saves it at Quit ("relay").
+constexpr int RELAY_BROKER_SIZE = 128;
+extern char relay_broker_setting[RELAY_BROKER_SIZE];
+
 struct BrokerAddress {
    std::string host;  // a name or a numeric address, without brackets
    int port = RELAY_DEFAULT_PORT;

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "tarnowen/net/broker_address.h"
+#include "tarnowen/net/room_code.h"
+
 namespace {
 
 constexpr int PORT_LARGEST = 65535;
@@ -22,6 +25,8 @@ constexpr Option OPTIONS[] = {
    {"--host", Value::Optional},
    {"--join", Value::Required},
    {"--name", Value::Required},
+   {"--relay", Value::Required},
+   {"--room", Value::Required},
    {"--help", Value::None},
 };
 
@@ -54,6 +59,19 @@ bool apply_option(const std::string &name, const std::string &value, bool has_va
       out.name = value;
       return true;
    }
+   if (name == "--relay" || name == "--room") {
+      std::string &field = name == "--relay" ? out.relay : out.room;
+      if (!field.empty()) {
+         why = name + " is given twice";
+         return false;
+      }
+      if (value.empty()) {
+         why = name + " needs a value that is not empty";
+         return false;
+      }
+      field = value;
+      return true;
+   }
    if (out.action == StartAction::Host || out.action == StartAction::Join) {
       why = "--host and --join cannot both be given, nor either twice";
       return false;
@@ -62,6 +80,7 @@ bool apply_option(const std::string &name, const std::string &value, bool has_va
       out.action = StartAction::Host;
       if (!has_value)
          return true;
+      out.host_port_given = true;
       if (parse_port(value, out.host_port, why))
          return true;
       why = "--host " + value + ": " + why;
@@ -69,9 +88,62 @@ bool apply_option(const std::string &name, const std::string &value, bool has_va
    }
    out.action = StartAction::Join;
    out.join = value;
-   if (net::parse_address(value, out.join_address, why))
+   return true;
+}
+
+// What the options mean together, once all are read: through a relay,
+// --join names a room and --host takes no port; --room goes with a relay's
+// --host only.
+bool check_together(CommandLine &line, std::string &why)
+{
+   if (line.relay.empty()) {
+      if (!line.room.empty()) {
+         why = "--room goes with --relay and --host";
+         return false;
+      }
+      if (line.action != StartAction::Join)
+         return true;
+      if (net::parse_address(line.join, line.join_address, why))
+         return true;
+      why = "--join " + line.join + ": " + why;
+      return false;
+   }
+   BrokerAddress broker;
+   if (!read_broker_address(line.relay, broker, why)) {
+      why = "--relay " + line.relay + ": " + why;
+      return false;
+   }
+   if (line.action == StartAction::Host) {
+      if (line.host_port_given) {
+         why = "--host takes no port with --relay: the room is on the relay";
+         return false;
+      }
+      if (line.room.empty())
+         return true;
+      const std::string code = read_room_code(line.room, why);
+      if (code.empty()) {
+         why = "--room " + line.room + ": " + why;
+         return false;
+      }
+      line.room = code;
       return true;
-   why = "--join " + value + ": " + why;
+   }
+   if (line.action == StartAction::Join) {
+      if (!line.room.empty()) {
+         why = "--room goes with --host; --join takes the room's code itself";
+         return false;
+      }
+      const std::string code = read_room_code(line.join, why);
+      if (code.empty()) {
+         why = "--join " + line.join + ": " + why;
+         return false;
+      }
+      line.room = code;
+      return true;
+   }
+   if (line.action == StartAction::Help)
+      return true;
+   why = "--relay needs --host or --join CODE";
    return false;
 }
 
@@ -139,6 +211,8 @@ bool parse_command_line(int argc, const char *const *argv, CommandLine &out, std
       if (!apply_option(arg, value, has_value, got, why))
          return false;
    }
+   if (!check_together(got, why))
+      return false;
    out = got;
    return true;
 }
@@ -146,9 +220,16 @@ bool parse_command_line(int argc, const char *const *argv, CommandLine &out, std
 std::string command_line_usage(void)
 {
    return "usage: tarnowen [--host [PORT] | --join ADDRESS[:PORT]] [--name NAME]\n"
+          "       tarnowen --relay BROKER[:PORT] (--host [--room CODE] | --join CODE) [--name NAME]\n"
           "  --host [PORT]          wait for a friend to join, on PORT (default " +
           std::to_string(net::DEFAULT_PORT) + ")\n"
           "  --join ADDRESS[:PORT]  join a friend's game: a host name, an IPv4 address\n"
           "                         or an IPv6 address ([V6]:PORT with a port)\n"
-          "  --name NAME            your name in this run's network game\n";
+          "  --name NAME            your name in this run's network game\n"
+          "  --relay BROKER[:PORT]  meet in a room of the MQTT broker BROKER (port " +
+          std::to_string(RELAY_DEFAULT_PORT) + ",\n"
+          "                         or " + std::to_string(RELAY_TLS_PORT) +
+          " for TLS) instead of calling directly\n"
+          "  --room CODE            with --relay --host: the room's code (a fresh one\n"
+          "                         is made and printed otherwise)\n";
 }

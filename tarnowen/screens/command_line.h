@@ -13,10 +13,13 @@ enum class StartAction { Menu, Host, Join, Help };
 struct CommandLine {
    StartAction action = StartAction::Menu;
    int host_port = net::DEFAULT_PORT;     // --host [PORT]
+   bool host_port_given = false;
    std::string join;                      // --join ADDRESS[:PORT], as typed
    net::Address join_address;             // and as read
    bool has_name = false;                 // --name NAME was given
    std::string name;                      // as typed; the seat's field cuts it
+   std::string relay;                     // --relay BROKER[:PORT]: host or join through it
+   std::string room;                      // --room CODE (a host's), or --join's code, canonical
 };
 
 // Reads a port, 1 to 65535, digits only. False with why in words.

@@ -9,7 +9,10 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "tarnowen/net/broker_address.h"
+#include "tarnowen/net/mqtt_link.h"
 #include "tarnowen/net/net_game.h"
+#include "tarnowen/net/room_code.h"
 #include "tarnowen/net/transport.h"
 #include "tarnowen/quitting/quit_request.h"
 #include "tarnowen/rules/state.h"
@@ -43,6 +46,7 @@ struct LinkNews {
    bool token_saved = false;
    std::string wait_line;
    std::vector<std::string> wait_addresses;
+   std::string wait_head;        // over the addresses; empty: "A friend can join at:"
    std::string notice;           // told while the wait goes on
 };
 LinkNews news;
@@ -337,9 +341,54 @@ bool start_network_join(const char *name, const std::string &address, std::strin
    return true;
 }
 
+bool start_network_relay_host(const char *name, const std::string &broker, std::string &code, std::string &why)
+{
+   BrokerAddress read;
+   if (!read_broker_address(broker, read, why))
+      return false;
+   if (code.empty())
+      code = make_room_code();
+   else if ((code = read_room_code(code, why)).empty())
+      return false;
+   std::unique_ptr<net::Listener> listener = net::listen_relay(broker, code);
+   why = listener->why_failed();
+   if (!why.empty())
+      return false;
+   // Printed too, for whoever started the game from a script or a
+   // terminal and passes the code on from there.
+   std::printf("Room code: %s\n", show_room_code(code).c_str());
+   std::fflush(stdout);
+   news.joined_address.clear();
+   start_news();
+   news.wait_line = "Waiting for a player in room";
+   news.wait_head = "Tell a friend the room code:";
+   news.wait_addresses = {show_room_code(code), "on the relay " + read.shown()};
+   net_game_host(std::move(listener), name);
+   return true;
+}
+
+bool start_network_relay_join(const char *name, const std::string &broker, const std::string &code_text,
+                              std::string &why)
+{
+   BrokerAddress read;
+   if (!read_broker_address(broker, read, why))
+      return false;
+   const std::string code = read_room_code(code_text, why);
+   if (code.empty())
+      return false;
+   // The resume token is kept for this room at this broker.
+   const std::string key = "relay " + read.shown() + " " + code;
+   const std::string shown = "room " + show_room_code(code);
+   news.joined_address = key;
+   start_news();
+   news.wait_line = "Connecting to " + shown;
+   net_game_join([broker, code] { return net::connect_relay(broker, code); }, shown, name, resume_token_for(key));
+   return true;
+}
+
 NetworkWaitTexts network_wait_texts(void)
 {
-   return {news.wait_line, news.wait_addresses, news.notice};
+   return {news.wait_line, news.wait_addresses, news.notice, news.wait_head};
 }
 
 bool network_wait_over(void)

@@ -16,6 +16,13 @@
 bool start_network_host(const char *name, int port, std::string &why);
 bool start_network_join(const char *name, const std::string &address, std::string &why);
 
+// Through a relay: hosting room CODE at BROKER (a fresh code when CODE is
+// empty, written back canonical; it is printed on standard output too), or
+// joining room CODE there. False with why in words.
+bool start_network_relay_host(const char *name, const std::string &broker, std::string &code, std::string &why);
+bool start_network_relay_join(const char *name, const std::string &broker, const std::string &code,
+                              std::string &why);
+
 // The wait's texts: its line ("Waiting for a player on port N",
 // "Connecting to ADDRESS") and, while hosting, the machine's addresses a
 // friend could use.
@@ -23,6 +30,7 @@ struct NetworkWaitTexts {
    std::string line;
    std::vector<std::string> addresses;
    std::string notice;   // what happened meanwhile (a caller turned away)
+   std::string head;     // over the addresses; empty: "A friend can join at:"
 };
 NetworkWaitTexts network_wait_texts(void);
 

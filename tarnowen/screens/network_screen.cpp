@@ -8,6 +8,8 @@
 #include <string>
 
 #include "agup/agup.h"
+#include "tarnowen/net/broker_address.h"
+#include "tarnowen/net/room_code.h"
 #include "tarnowen/net/transport.h"
 #include "tarnowen/assets/assets.h"
 #include "tarnowen/rules/state.h"
@@ -49,6 +51,15 @@ bool boxes_filled = false;
 bool fresh_visit = true;
 
 int d_wait_watch_proc(int msg, DIALOG *d, int c);
+int d_relay_check_proc(int msg, DIALOG *d, int c);
+
+// Through a relay, the Join box takes the room's code; its label says so.
+const char ADDRESS_LABEL[] = "Address";
+const char ROOM_LABEL[] = "Room code";
+
+// The command line's --relay and --room, used by its one start.
+std::string command_line_relay;
+std::string command_line_room;
 
 }  // namespace
 
@@ -63,6 +74,8 @@ DIALOG network_dialog[] = {
    {d_agup_button_proc, 40, 92, 64, 20, 16, 1, 0, D_EXIT, 0, 0, text("Join"), nullptr, nullptr},
    {d_text_proc, 110, 98, 0, 0, 16, -1, 0, 0, 0, 0, text("Address"), nullptr, nullptr},
    {d_agup_edit_proc, 170, 94, 110, 16, 16, -1, 0, 0, NETWORK_ADDRESS_SIZE - 1, 0, address_box, nullptr, nullptr},
+   {d_relay_check_proc, 40, 118, 124, 12, 16, -1, 0, 0, 0, 0, text("Through a relay"), nullptr, nullptr},
+   {d_agup_edit_proc, 170, 116, 110, 16, 16, -1, 0, 0, RELAY_BROKER_SIZE - 1, 0, relay_broker_setting, nullptr, nullptr},
    {d_ctext_proc, 160, 142, 0, 0, PROBLEM_COLOR, -1, 0, 0, 0, 0, problem_lines[0], nullptr, nullptr},
    {d_ctext_proc, 160, 152, 0, 0, PROBLEM_COLOR, -1, 0, 0, 0, 0, problem_lines[1], nullptr, nullptr},
    {d_agup_button_proc, 40, 170, 64, 20, 16, 1, 0, D_EXIT, 0, 0, text("< Back"), nullptr, nullptr},
@@ -118,6 +131,29 @@ void clear_problem(void)
    show_problem("");
 }
 
+bool through_relay(void)
+{
+   return (network_dialog[NET_RELAY].flags & D_SELECTED) != 0;
+}
+
+void label_join_box(void)
+{
+   network_dialog[NET_ADDRESS_LABEL].dp = text(through_relay() ? ROOM_LABEL : ADDRESS_LABEL);
+}
+
+// The check box, and the Join box's label that follows it: the whole screen
+// is drawn again, since the label's words change width.
+int d_relay_check_proc(int msg, DIALOG *d, int c)
+{
+   const int before = d->flags & D_SELECTED;
+   int result = d_agup_check_proc(msg, d, c);
+   if ((d->flags & D_SELECTED) != before) {
+      label_join_box();
+      result |= D_REDRAW;
+   }
+   return result;
+}
+
 // Follows the link once a pass while the wait shows; closes the wait when
 // the friend came, or the try failed. A notice (a caller turned away) is
 // shown below the addresses.
@@ -139,7 +175,7 @@ void fill_wait_texts(void)
    const NetworkWaitTexts texts = network_wait_texts();
    std::snprintf(wait_line, sizeof wait_line, "%s", texts.line.c_str());
    std::snprintf(wait_address_head, sizeof wait_address_head, "%s",
-                 texts.addresses.empty() ? "" : "A friend can join at:");
+                 texts.addresses.empty() ? "" : texts.head.empty() ? "A friend can join at:" : texts.head.c_str());
    for (int i = 0; i < 4; i++)
       std::snprintf(wait_addresses[i], sizeof wait_addresses[i], "%s",
                     i < static_cast<int>(texts.addresses.size()) ? texts.addresses[i].c_str() : "");
@@ -156,7 +192,19 @@ SCREEN try_network(NetworkChoice choice)
    copy_player_name(name, name_box);
    std::string why;
    bool started = false;
-   if (choice == NetworkChoice::Host) {
+   // The command line's relay, else the screen's when its box is checked.
+   const bool from_command_line = !command_line_relay.empty();
+   const std::string broker = from_command_line ? command_line_relay : std::string(relay_broker_setting);
+   if (from_command_line || through_relay()) {
+      std::string code = from_command_line ? command_line_room : std::string();
+      command_line_relay.clear();
+      if (choice == NetworkChoice::Host)
+         started = start_network_relay_host(name, broker, code, why);
+      else if (!from_command_line && address_box[0] == '\0')
+         why = "Type the room code a friend gave you to join the room";
+      else
+         started = start_network_relay_join(name, broker, from_command_line ? code : std::string(address_box), why);
+   } else if (choice == NetworkChoice::Host) {
       int port = net::DEFAULT_PORT;
       if (port_box[0] == '\0' || parse_port(port_box, port, why))
          started = start_network_host(name, port, why);
@@ -210,8 +258,13 @@ void prepare_network(void)
    if (!boxes_filled) {
       std::snprintf(port_box, sizeof port_box, "%d", net::DEFAULT_PORT);
       address_box[0] = '\0';
+      // A broker kept from an earlier run means the relay was used: it is
+      // offered again.
+      if (relay_broker_setting[0] != '\0')
+         network_dialog[NET_RELAY].flags |= D_SELECTED;
       boxes_filled = true;
    }
+   label_join_box();
    // Each visit from the main menu starts from the first seat's stored
    // name; a failed try comes back with what was typed.
    if (fresh_visit) {
@@ -231,6 +284,16 @@ void start_network_from_command_line(const CommandLine &line)
    copy_player_name(name_box, line.has_name ? line.name.c_str() : player[0].name);
    std::snprintf(port_box, sizeof port_box, "%d", line.host_port);
    std::snprintf(address_box, sizeof address_box, "%s", line.join.c_str());
+   command_line_relay = line.relay;
+   command_line_room = line.room;
+   // A try that fails comes back to the screen set for the relay, so a
+   // second try is one press; the broker is kept like one typed here.
+   if (!line.relay.empty()) {
+      network_dialog[NET_RELAY].flags |= D_SELECTED;
+      std::snprintf(relay_broker_setting, sizeof relay_broker_setting, "%s", line.relay.c_str());
+      if (line.action == StartAction::Join)
+         std::snprintf(address_box, sizeof address_box, "%s", show_room_code(line.room).c_str());
+   }
    clear_problem();
    boxes_filled = true;
    fresh_visit = false;

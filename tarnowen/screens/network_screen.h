@@ -22,6 +22,8 @@ enum {
    NET_JOIN,
    NET_ADDRESS_LABEL,
    NET_ADDRESS,
+   NET_RELAY,          // "Through a relay": Host and Join go through the broker beside it
+   NET_BROKER,         // the broker, host[:port], kept in the settings
    NET_PROBLEM_1,      // why the last try failed, in two lines
    NET_PROBLEM_2,
    NET_BACK,

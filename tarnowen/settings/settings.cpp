@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "tarnowen/display/display.h"
+#include "tarnowen/net/broker_address.h"
 #include "tarnowen/rules/state.h"
 #include "tarnowen/settings/tally.h"
 
@@ -78,7 +79,8 @@ const SETTING startup_settings[] = {
    int_row("sound", &sound_status, 1, sound_in_range, 2),
    int_row("windowed", &windowed_setting, WINDOWED_NOT_STORED, nullptr, 1),
    int_row("cpu_pace", &cpu_pace, CPU_PACE_NORMAL, pace_in_range, 7),
-   int_row("scale", &scale_setting, SCALE_AUTOMATIC, scale_in_range, 8),
+   name_row("relay", relay_broker_setting, "", 8),
+   int_row("scale", &scale_setting, SCALE_AUTOMATIC, scale_in_range, 9),
 };
 const std::size_t startup_setting_count = sizeof startup_settings / sizeof startup_settings[0];
 

@@ -62,7 +62,7 @@ def computer_against_computer(opts):
         startup = cfg.get("startup", {})
         check(startup == {"windowed": "1", "sound": "1", "p1name": "CPU", "p2name": "CPU",
                           "p1type": "1", "p2type": "1", "cpu_pace": PACE,
-                          "scale": "1"},
+                          "relay": "", "scale": "1"},
               f"saved start-up settings {startup}")
         # Keys the file held already keep their place; the others follow in
         # the writing order.

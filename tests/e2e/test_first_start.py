@@ -68,7 +68,8 @@ def first_start_defaults(opts):
         cfg = run.config()
         startup = cfg.get("startup", {})
         check(startup == {"windowed": "1", "sound": "1", "p1name": "Player1", "p2name": "CPU",
-                          "p1type": "0", "p2type": "1", "cpu_pace": "100", "scale": "0"},
+                          "p1type": "0", "p2type": "1", "cpu_pace": "100", "relay": "",
+                          "scale": "0"},
               f"the saved start-up settings are {startup}")
         check(list(startup) == list(STARTUP_KEYS), f"start-up keys in the order {list(startup)}")
         check("scores" not in cfg, f"a game left by Esc recorded {cfg.get('scores')}")

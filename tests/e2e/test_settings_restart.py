@@ -43,7 +43,7 @@ def choices_survive_a_restart(opts):
         saved = run.config().get("startup", {})
         check(saved == {"windowed": "1", "sound": "0", "p1name": "CPU", "p2name": "Bob",
                         "p1type": "1", "p2type": "0", "cpu_pace": "1",
-                        "scale": "1"},
+                        "relay": "", "scale": "1"},
               f"first run saved {saved}")
         with open(run.config_path) as f:
             config = f.read()

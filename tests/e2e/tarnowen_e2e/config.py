@@ -42,6 +42,7 @@ STARTUP = (
     Setting("p1type", "0", 0, 1),
     Setting("p2type", "1", 0, 1),
     Setting("cpu_pace", "100", 1, 100),
+    Setting("relay", ""),
     Setting("scale", "0", 0, 8),
 )
 STARTUP_KEYS = tuple(s.key for s in STARTUP)
