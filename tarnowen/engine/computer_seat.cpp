@@ -25,11 +25,6 @@ EngineRandom &seat_random(void)
    return rng;
 }
 
-bool is_computer_type(int type)
-{
-   return level_of_seat_type(type) != nullptr;
-}
-
 int computer_move(int *row, int *column, int *flagged)
 {
    const int type = player[turn].type;

@@ -7,10 +7,6 @@
 
 #include "tarnowen/engine/engine_random.h"
 
-// True when a seat of this type is played by the computer at a level the
-// game knows.
-bool is_computer_type(int type);
-
 // On an idle pass: when the seat to move is the computer (any level) and
 // its delay has run out at the chosen pace, makes its move and restarts the
 // clock with a delay of 500 to 1500 ms. Returns 1 when a move was made (the

@@ -366,7 +366,6 @@ void PositionSolver::solve_group(Group &group, long budget, int samples, EngineR
       estimate_group(group);
       return;
    }
-   group.seen = group.ways;
    const double largest = *std::max_element(group.ways.begin(), group.ways.end());
    if (largest == 0.0) {
       odds_.consistent = false;
@@ -424,7 +423,6 @@ void PositionSolver::estimate_group(Group &group)
          group.mine_ways[k][i] = group.ways[k] * std::min(1.0, group.estimate[i] * scale);
    }
    group.kept.assign(most + 1, {});
-   group.seen = group.ways;
 }
 
 void PositionSolver::combine()

@@ -73,7 +73,6 @@ private:
       std::vector<double> ways;                      // by mine count, scaled
       std::vector<std::vector<double>> mine_ways;    // [count][cell of the group], scaled alike
       std::vector<std::vector<std::vector<char>>> kept;  // [count] placements kept
-      std::vector<double> seen;                      // placements met, by count (unscaled)
       bool estimated = false;
       std::vector<double> estimate;                  // the chance of each cell when estimated
    };
