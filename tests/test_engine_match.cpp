@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 #include <string>
 
@@ -86,8 +87,9 @@ TEST(Match, EveryGameHasAWinnerAndTheSameSeedGivesTheSameFigures)
 // fresh board, in the second it is red.
 TEST(Match, EachBoardIsPlayedFromBothSeats)
 {
-   char folder[] = "/tmp/tarnowen-match-XXXXXX";
-   ASSERT_NE(mkdtemp(folder), nullptr);
+   std::string pattern = (std::filesystem::temp_directory_path() / "tarnowen-match-XXXXXX").string();
+   char *folder = mkdtemp(pattern.data());
+   ASSERT_NE(folder, nullptr);
    const std::string log = std::string(folder) + "/lines";
    MatchOptions options = levels_match("cpu", "cpu", 2, 9);
    options.players[0].level = nullptr;
