@@ -48,6 +48,7 @@ struct LinkNews {
    std::vector<std::string> wait_addresses;
    std::string wait_head;        // over the addresses; empty: "A friend can join at:"
    std::string notice;           // told while the wait goes on
+   bool fresh = false;           // the link brought something since the last look
 };
 LinkNews news;
 
@@ -118,10 +119,12 @@ void serve_link(void)
    if (net_game_phase() == NetPhase::OFF)
       return;
    if (net_game_poll())
-      news.board_changed = true;
+      news.board_changed = news.fresh = true;
    NetEvent event;
-   while (net_game_next_event(event))
+   while (net_game_next_event(event)) {
       take_event(event);
+      news.fresh = true;
+   }
    // The guest keeps the host's welcome token while the game is on.
    if (!news.token_saved && net_game_role() == NetRole::GUEST && !news.joined_address.empty()) {
       const std::string token = net_game_resume_token();
@@ -291,6 +294,28 @@ void start_news(void)
 }
 
 }  // namespace
+
+void rest_between_passes(int ms)
+{
+   if (!board_network) {
+      rest(ms);
+      return;
+   }
+   // A line from the other copy, or a press here, waits at most one slice
+   // for the pass that shows it. Measured on the loopback: a move shows on
+   // the other screen in 16 to 18 ms instead of 28; slices of 2 ms cut
+   // that to 15 but cost waiting over a point of a core more, 5 ms about
+   // 0.2 points.
+   constexpr int SLICE_MS = 5;
+   const int buttons = gui_mouse_b();
+   news.fresh = false;
+   for (int waited = 0; waited < ms; waited += SLICE_MS) {
+      rest(SLICE_MS);
+      serve_link();
+      if (news.fresh || gui_mouse_b() != buttons)
+         return;
+   }
+}
 
 NetworkWaitTexts hosting_texts(const std::string &description)
 {

@@ -44,6 +44,13 @@ std::string network_wait_failure(void);
 // that is over: the seats are the local game's again.
 void close_network_game(void);
 
+// Rests ms milliseconds between two passes of a dialog. While a network
+// game is on, the rest is taken in short slices with the link served
+// between them, and ends as soon as the other copy's news came or a mouse
+// button went down or up: the next pass shows the other's move, or makes
+// this side's, at once, instead of up to a whole rest later.
+void rest_between_passes(int ms);
+
 // Reads "port N at A, B" (how a listener describes itself) into its port
 // line and its addresses; a description of another form is one line.
 NetworkWaitTexts hosting_texts(const std::string &description);

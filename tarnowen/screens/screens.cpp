@@ -14,6 +14,7 @@
 #include "tarnowen/rules/rules.h"
 #include "tarnowen/rules/state.h"
 #include "tarnowen/screens/commands.h"
+#include "tarnowen/screens/network_play.h"
 #include "tarnowen/screens/network_screen.h"
 #include "tarnowen/screens/signals.h"
 #include "tarnowen/settings/settings.h"
@@ -125,7 +126,7 @@ int run_dialog(DIALOG *dialog, int focus)
    // pass drew on the canvas is shown after it (nothing to do at factor 1).
    while (!quit_requested() && update_dialog(p)) {
       present();
-      rest(DIALOG_PASS_REST_MS);
+      rest_between_passes(DIALOG_PASS_REST_MS);
    }
    present();
    return shutdown_dialog(p);
