@@ -2,7 +2,8 @@
 noticed on the host within 10 s and, not coming back, sends the host back to
 the menu after 60 s with nothing recorded; a guest started again within the
 60 s takes its seat back and the game goes on where it was; a guest that
-quits, or closes its window, is told to the host at once; a connection that
+quits, or closes its window, is told to the host at once; a killed host is
+noticed by the guest, which may leave; a connection that
 sends junk does not keep a real guest from joining after it."""
 
 import contextlib
@@ -46,6 +47,23 @@ def killed_guest_not_coming_back(opts):
         host.key("o")
         host.wait_screen("menu")
         check("scores" not in host.config(), f"a lost game was recorded: {host.config().get('scores')}")
+
+
+def killed_host_noticed_by_the_guest(opts):
+    rng = random.Random(13)
+    with contextlib.ExitStack() as stack:
+        host, guest, _ = host_and_guest(opts, stack, "Ann", "Bob")
+        a_few_moves(host, guest, rng, 2)
+        host.kill()
+        killed = time.monotonic()
+        guest.wait_for_text("The link to the other player was lost", box=MESSAGE_BOX,
+                            timeout=NOTICED_SECONDS + 5)
+        noticed = time.monotonic() - killed
+        check(noticed <= NOTICED_SECONDS + 1, f"the guest noticed the killed host after {noticed:.1f} s")
+        # The guest may give up waiting: Leave takes it to the menu.
+        guest.key("l")
+        guest.wait_screen("menu")
+        check("scores" not in guest.config(), "a lost game was recorded on the guest")
 
 
 def killed_guest_coming_back(opts):
@@ -143,6 +161,7 @@ CASES = [
     ("a killed guest is noticed and, not back within 60 s, the host goes to the menu",
      killed_guest_not_coming_back),
     ("a killed guest started again within 60 s takes its seat back", killed_guest_coming_back),
+    ("a killed host is noticed by the guest, which may leave", killed_host_noticed_by_the_guest),
     ("a guest that quits is told to the host at once", guest_quits_and_is_told_at_once),
     ("junk connections do not keep a real guest out", junk_first_then_a_real_guest),
     ("a stale token from an earlier game does not keep a guest out",
