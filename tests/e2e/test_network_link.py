@@ -3,8 +3,8 @@ noticed on the host within 10 s and, not coming back, sends the host back to
 the menu after 60 s with nothing recorded; a guest started again within the
 60 s takes its seat back and the game goes on where it was; a guest that
 quits, or closes its window, is told to the host at once; a killed host is
-noticed by the guest, which may leave; a connection that
-sends junk does not keep a real guest from joining after it."""
+noticed by the guest, which may leave; a connection that sends junk does
+not keep a real guest from joining after it."""
 
 import contextlib
 import random
