@@ -1,6 +1,6 @@
 """Two computers play to the end by themselves: the win announcement,
 "&Play Again" with the winner moving first, "&Ok" back to the menu, and the
-tallies and settings saved at Quit. At 30% of the normal pace: the first
+tallies and settings saved at Quit. At 60% of the normal pace: the first
 moves after Play Again are followed one by one."""
 
 import sys
@@ -9,7 +9,7 @@ from tarnowen_e2e import (GameRun, LOGIN_PLAY, MENU_QUIT, MENU_START, STARTUP_KE
                           check, list_entry, main)
 
 
-PACE = "30"
+PACE = "60"
 
 
 def computer_against_computer(opts):

@@ -56,9 +56,10 @@ def escape_and_back_on_every_screen(opts):
 
 
 def play_starts_with_the_first_seat(opts):
-    # At half the normal pace: the first moves are followed one by one.
+    # At the normal pace: the first moves are followed one by one, with
+    # room for a busy machine's slower looks.
     both_computers = "[startup]\np1type = 1\np2type = 1\n"
-    with GameRun(opts, config=both_computers, startup={"cpu_pace": "50"}) as run:
+    with GameRun(opts, config=both_computers, startup={"cpu_pace": "100"}) as run:
         run.start()
         run.wait_screen("menu")
         for attempt in range(2):
